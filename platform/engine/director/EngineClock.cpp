@@ -1,0 +1,117 @@
+#include "engine/director/EngineClock.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+EngineClock& EngineClock::instance() {
+    static EngineClock clock;
+    return clock;
+}
+
+double EngineClock::now() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return now_;
+}
+
+bool EngineClock::hasEnded() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ended_;
+}
+
+namespace {
+// The sleeper id this thread was last woken under, until it settles.
+thread_local long tWokenId = 0;
+}  // namespace
+
+void EngineClock::settleCallerLocked() {
+    if (tWokenId == 0) return;
+    woken_.erase(std::remove(woken_.begin(), woken_.end(), tWokenId), woken_.end());
+    tWokenId = 0;
+    settled_.notify_all();
+}
+
+bool EngineClock::sleepFor(double seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    settleCallerLocked();
+    if (ended_) return false;
+    const long id = nextSleeperId_++;
+    const double deadline = now_ + std::max(0.0, seconds);
+    sleepers_.push_back({id, deadline});
+    wake_.wait(lock, [&] { return ended_ || now_ >= deadline; });
+    sleepers_.erase(std::remove_if(sleepers_.begin(), sleepers_.end(), [&](const Sleeper& s) { return s.id == id; }),
+                    sleepers_.end());
+    if (ended_) {
+        woken_.erase(std::remove(woken_.begin(), woken_.end(), id), woken_.end());
+        settled_.notify_all();
+        return false;
+    }
+    tWokenId = id;
+    return true;
+}
+
+void EngineClock::advance(double seconds, bool waitForSleepers) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    now_ += seconds;
+    bool any = false;
+    for (const Sleeper& s : sleepers_)
+        if (s.deadline <= now_ && std::find(woken_.begin(), woken_.end(), s.id) == woken_.end()) {
+            woken_.push_back(s.id);
+            any = true;
+        }
+    if (!any) return;
+    wake_.notify_all();
+    if (!waitForSleepers) {
+        woken_.clear();
+        return;
+    }
+    // A thread blocked elsewhere (a slow host call) must not hang the frame: give up after a while.
+    if (!settled_.wait_for(lock, std::chrono::seconds(2), [&] { return woken_.empty() || ended_; }))
+        ENGINE_LOGW("EngineClock", "a background thread did not settle within 2 s");
+    woken_.clear();
+}
+
+void EngineClock::startThread(const std::string& name, std::function<void()> body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ended_) return;
+    ++running_;
+    threads_.emplace_back([this, name, body = std::move(body)] {
+        body();
+        std::lock_guard<std::mutex> l(mutex_);
+        --running_;
+        // A finished thread settles like a sleeping one.
+        settleCallerLocked();
+    });
+}
+
+void EngineClock::end() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+        threads.swap(threads_);
+    }
+    wake_.notify_all();
+    settled_.notify_all();
+    for (auto& t : threads) {
+        if (t.get_id() == std::this_thread::get_id()) {
+            t.detach();
+            continue;
+        }
+        if (t.joinable()) t.join();
+    }
+}
+
+void EngineClock::resetForTests() {
+    end();
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = false;
+    now_ = 0;
+    woken_.clear();
+    sleepers_.clear();
+}
+
+}  // namespace engine
