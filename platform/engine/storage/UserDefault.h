@@ -1,0 +1,63 @@
+#pragma once
+// The app's key-value settings, kept in "UserDefault.xml" in the writable folder.
+//
+// Write-through: every set rewrites the whole file atomically, so a value survives the process being
+// killed right after the set. Values keep their type; reading one as another type gives the default.
+// Loaded lazily on first use from the writable folder current at that moment; a file that does not parse
+// is set aside as "UserDefault.xml.damaged" and the store starts empty.
+//
+// Set from the main thread; reads may come from background threads (switches), so the map is guarded.
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class UserDefault {
+public:
+    static UserDefault& instance();
+
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = {});
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key);
+
+    // Forgets everything in memory; the next use reads the file again, from the writable folder current
+    // then. Tests use it to act as a fresh process.
+    void reloadForTests();
+
+    // Full path of the file this store reads and writes (resolved on first use).
+    std::string filePath();
+
+    using Value = std::variant<bool, int, float, double, std::string>;
+
+private:
+    UserDefault() = default;
+    void ensureLoadedLocked();
+    void setValue(const std::string& key, Value value);
+    template <typename T>
+    T getValue(const std::string& key, T defaultValue);
+    std::string serializeLocked() const;
+
+    std::mutex writeMutex_;  // orders file writes; held outside mutex_ so readers never wait on fsync
+    std::mutex mutex_;       // guards the fields below
+    bool loaded_ = false;
+    std::string path_;
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace engine
