@@ -16,7 +16,7 @@ namespace {
 using engine::ZipReader;
 using Bytes = std::vector<uint8_t>;
 
-struct ZipEntrySpec {
+struct ZipEntryDef {
     std::string name;
     Bytes data;
     int level;  // 0 = stored, Z_DEFAULT_COMPRESSION = deflated
@@ -25,7 +25,7 @@ struct ZipEntrySpec {
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // Writes an archive with minizip's writer, entries in the given order.
-void makeZip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
+void makeZip(const std::string& path, const std::vector<ZipEntryDef>& entries) {
     zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zf, nullptr) << path;
     for (const auto& e : entries) {
@@ -68,7 +68,7 @@ protected:
 
     testutil::TempFolder tmp_;
     std::string path_;
-    std::vector<ZipEntrySpec> entries_;
+    std::vector<ZipEntryDef> entries_;
 };
 
 TEST_F(ZipReaderTest, ListsEntriesInArchiveOrderThenEmpty) {
