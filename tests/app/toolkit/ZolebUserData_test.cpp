@@ -1,0 +1,198 @@
+#include "toolkit/ZolebUserData.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+
+#include <climits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/util/Random.h"
+#include "platform/storage/TempFolder.h"
+
+namespace {
+
+// A zip with the given entries, written by minizip's writer.
+std::string makeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    for (auto& [name, data] : entries) {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string repeatText(const std::string& piece, size_t length) {
+    std::string s;
+    while (s.size() < length) s += piece;
+    s.resize(length);
+    return s;
+}
+
+class ZolebUserDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        auto& files = engine::FileUtils::instance();
+        files.setAssetRoot(assets.path());
+        files.setWritablePath(writable.path());
+        engine::UserDefault::instance().reloadForTests();
+        engine::random::seed(7);
+        ZolebUserData::_raw.clear();
+    }
+    // Splits a zip over the two key files, the first part in aadt.zoleb.
+    void writeKeyFiles(const std::string& zipBytes, size_t split) {
+        testutil::writeFileRaw(assets.path() + "internal/data/aadt.zoleb", zipBytes.substr(0, split));
+        testutil::writeFileRaw(assets.path() + "internal/data/abdt.zoleb", zipBytes.substr(split));
+    }
+    std::string storedValueOf(const std::string& key) {
+        return engine::UserDefault::instance().getStringForKey(ZolebUserData::_EncryptString(key, true), "");
+    }
+
+    testutil::TempFolder assets;
+    testutil::TempFolder writable;
+    testutil::TempFolder scratch;
+};
+
+const std::string kFirstEntry = repeatText("ThePlainKeyMaterial-", 140);
+const std::string kSecondEntry = "xyz!more";
+
+TEST_F(ZolebUserDataTest, KeyComesFromTheSecondEntrysFirstThreeBytesThenTheFirstEntrysFirstHundred) {
+    writeKeyFiles(makeZip(scratch.path() + "k.zip", {{"a.bin", kFirstEntry}, {"b.bin", kSecondEntry}}), 57);
+    ZolebUserData::init();
+    EXPECT_EQ(ZolebUserData::_raw, "xyz" + kFirstEntry.substr(0, 100));
+    EXPECT_TRUE(engine::FileUtils::instance().isFileExist(writable.path() + "tbbt.zip"));
+
+    // The first number of a scrambled key name is its first character XOR the first key byte.
+    std::string stored = ZolebUserData::_EncryptString("FORCE_UNZIP", true);
+    EXPECT_EQ(std::stoi(stored), 'F' ^ 'x');
+}
+
+TEST_F(ZolebUserDataTest, FallbackKeyWhenTheKeyFilesCannotGiveAKey) {
+    ZolebUserData::init();  // no key files at all
+    const std::string fallback = ZolebUserData::_raw;
+    EXPECT_EQ(fallback.size(), 122u);
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    const std::vector<Case> cases = {
+        {"one entry only", {{"a.bin", kFirstEntry}}},
+        {"first entry under 100 bytes", {{"a.bin", kFirstEntry.substr(0, 99)}, {"b.bin", kSecondEntry}}},
+        {"second entry under 3 bytes", {{"a.bin", kFirstEntry}, {"b.bin", "xy"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeKeyFiles(makeZip(scratch.path() + std::string(c.what) + ".zip", c.entries), 20);
+        ZolebUserData::_raw.clear();
+        ZolebUserData::init();
+        EXPECT_EQ(ZolebUserData::_raw, fallback);
+    }
+}
+
+TEST_F(ZolebUserDataTest, FallbackKeyWhenTheJoinedArchiveCannotBeWritten) {
+    writeKeyFiles(makeZip(scratch.path() + "k.zip", {{"a.bin", kFirstEntry}, {"b.bin", kSecondEntry}}), 30);
+    ZolebUserData::init();
+    const std::string fromFiles = ZolebUserData::_raw;
+    ZolebUserData::_raw.clear();
+    ZolebUserData::_setKey();
+    const std::string fallback = ZolebUserData::_raw;
+
+    // A writable folder below a regular file cannot hold the archive, even for root.
+    testutil::writeFileRaw(scratch.path() + "plainfile", "x");
+    engine::FileUtils::instance().setWritablePath(scratch.path() + "plainfile/sub/");
+    ZolebUserData::_raw.clear();
+    ZolebUserData::init();
+    EXPECT_EQ(ZolebUserData::_raw, fallback);
+    EXPECT_NE(ZolebUserData::_raw, fromFiles);
+}
+
+TEST_F(ZolebUserDataTest, ValuesRoundTripWithTheOppositeDefault) {
+    writeKeyFiles(makeZip(scratch.path() + "k.zip", {{"a.bin", kFirstEntry}, {"b.bin", kSecondEntry}}), 40);
+    ZolebUserData::init();
+
+    for (int value : {13, -7, INT_MIN, 0, INT_MAX}) {
+        ZolebUserData::SaveIntData("I", value);
+        EXPECT_EQ(ZolebUserData::LoadIntData("I", value == 0 ? 1 : 0), value);
+    }
+    for (float value : {2.5f, -0.125f, 1234.5f}) {
+        ZolebUserData::SaveFloatData("F", value);
+        EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("F", 0.f), value);
+    }
+    ZolebUserData::SaveBoolData("B", false);
+    EXPECT_FALSE(ZolebUserData::LoadBoolData("B", true));
+    ZolebUserData::SaveBoolData("B", true);
+    EXPECT_TRUE(ZolebUserData::LoadBoolData("B", false));
+
+    const std::string longerThanKey = repeatText("resources/path/", 300);
+    // Characters whose XOR with the key byte has the high bit set are stored with a minus sign.
+    const std::string negativeXor = "\xC3\x84\xF0\x9F\x98\x80 caf\xC3\xA9";
+    for (const std::string& text : {std::string("Resources/"), longerThanKey, negativeXor}) {
+        ZolebUserData::SaveStringData("S", text);
+        EXPECT_EQ(ZolebUserData::LoadStringData("S", "default"), text);
+    }
+}
+
+TEST_F(ZolebUserDataTest, StoredNameIsStableWhileTheStoredValueChangesOnEverySave) {
+    ZolebUserData::init();
+    ZolebUserData::SaveIntData("FORCE_UNZIP", 13);
+    const std::string first = storedValueOf("FORCE_UNZIP");
+    ZolebUserData::SaveIntData("FORCE_UNZIP", 13);
+    const std::string second = storedValueOf("FORCE_UNZIP");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ZolebUserData::_EncryptString("FORCE_UNZIP", true), ZolebUserData::_EncryptString("FORCE_UNZIP", true));
+    EXPECT_EQ(ZolebUserData::LoadIntData("FORCE_UNZIP", 0), 13);
+
+    // "13": two numbers, each followed by one of the first 41 separator letters.
+    int letters = 0;
+    for (char c : first) {
+        if ((c >= '0' && c <= '9') || c == '-') continue;
+        ++letters;
+        EXPECT_NE(ZolebUserData::_alphabets.find(c), std::string::npos);
+        EXPECT_LT(ZolebUserData::_alphabets.find(c), 41u);
+    }
+    EXPECT_EQ(letters, 2);
+    EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(first.back())));
+}
+
+TEST_F(ZolebUserDataTest, PlainEntryIsTakenOverUnlessItIsTheDefault) {
+    ZolebUserData::init();
+    auto& store = engine::UserDefault::instance();
+    store.setIntegerForKey("USER_OUTFIT_2", 3);
+    EXPECT_EQ(ZolebUserData::LoadIntData("USER_OUTFIT_2", 0), 3);
+    EXPECT_NE(storedValueOf("USER_OUTFIT_2"), "");
+    EXPECT_EQ(store.getIntegerForKey("USER_OUTFIT_2", -1), 3);  // the plain entry stays
+
+    store.setIntegerForKey("USER_OUTFIT_1", 0);
+    EXPECT_EQ(ZolebUserData::LoadIntData("USER_OUTFIT_1", 0), 0);
+    EXPECT_EQ(storedValueOf("USER_OUTFIT_1"), "");
+
+    // An empty stored text reads as missing: the default applies.
+    ZolebUserData::SaveStringData("infoAwal", "");
+    EXPECT_EQ(ZolebUserData::LoadStringData("infoAwal", ""), "");
+}
+
+TEST_F(ZolebUserDataTest, UseBeforeInitRaisesAndWarns) {
+    std::vector<std::string> lines;
+    int sink = engine::addLogSink([&](const engine::LogRecord& r) { lines.push_back(r.message); });
+    try {
+        ZolebUserData::SaveIntData("FORCE_UNZIP", 13);
+        FAIL() << "no error raised";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Belum di init");
+    }
+    engine::removeLogSink(sink);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARNING : Key Belum di set di awal"), lines.end());
+    EXPECT_EQ(storedValueOf("FORCE_UNZIP"), "");
+}
+
+}  // namespace
