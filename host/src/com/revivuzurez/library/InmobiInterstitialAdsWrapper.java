@@ -1,0 +1,14 @@
+package com.revivuzurez.library;
+
+import asmaulhusna.host.Host;
+
+/** Interstitial ads: notifications only. Every method answers through the host behaviour chosen at start. */
+public final class InmobiInterstitialAdsWrapper {
+    private static final String CLASS_PATH = "com/revivuzurez/library/InmobiInterstitialAdsWrapper";
+
+    private InmobiInterstitialAdsWrapper() {}
+
+    // Implemented by the native library (bound by exported name once it is loaded).
+    public static native void onInterstitialShown();
+    public static native void onInterstitialDismissed();
+}
