@@ -195,6 +195,9 @@ public:
     void assignEventOrder(uint64_t& counter);
 
 protected:
+    // Keeps its stencil's parent pointer so the stencil's transform is relative to it.
+    friend class ClippingNode;
+
     void sortChildrenIfNeeded() const;
     void markTransformDirty() { transformDirty_ = true; }
     virtual void onContentSizeChanged() {}

@@ -1,0 +1,41 @@
+#pragma once
+// Textures by the full path they were read from, so every sprite of one file shares one texture.
+// Main thread only.
+
+#include <map>
+#include <string>
+
+#include "engine/scene/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // path is resolved through FileUtils (asset root, then writable folder). The cached texture when
+    // there is one; otherwise reads and decodes the file. A missing or undecodable file gives nullptr and
+    // one log line; nothing is cached for it, so a later call tries again.
+    Texture2DPtr addImage(const std::string& path);
+    // Adds made-up pixels under a key of the caller's choosing (render targets, generated pictures).
+    void addTexture(const std::string& key, Texture2DPtr texture);
+    // nullptr when not cached; never reads a file.
+    Texture2DPtr getTextureForKey(const std::string& path) const;
+    // Forgets the texture (so a changed file is read again); sprites holding it keep theirs.
+    void removeTextureForKey(const std::string& path);
+    void removeTexture(const Texture2D* texture);
+    void removeAll();
+    // Drops textures nobody else holds.
+    void removeUnusedTextures();
+    size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& path) const;
+
+    std::map<std::string, Texture2DPtr> textures_;
+};
+
+}  // namespace engine
