@@ -35,7 +35,11 @@ std::string systemFontPath(const std::string& fontName) {
 
 }  // namespace
 
-std::shared_ptr<Label> Label::create() { return makeNode<Label>(); }
+std::shared_ptr<Label> Label::create() {
+    auto label = makeNode<Label>();
+    label->setSystemFontName("");
+    return label;
+}
 
 std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
@@ -78,11 +82,9 @@ Label::Label() = default;
 Label::~Label() = default;
 
 bool Label::init() {
-    // Text is placed by its centre, as players of the app expect of a caption.
+    // Labels are placed by their centre; the font comes from the create function (none here, so a
+    // label made only by init stays empty without logging).
     setAnchorPoint({0.5f, 0.5f});
-    systemFont_ = true;
-    ttf_.fontFilePath = kDefaultSystemFontPath;
-    loadFont(ttf_.fontFilePath);
     relayout();
     return true;
 }

@@ -331,3 +331,17 @@ TEST_F(LabelTest, BitmapFollowsANewString) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelCreate, EmptyLabelUsesTheDefaultFontAndIsCentred) {
+    auto l = engine::Label::create();
+    EXPECT_TRUE(l->hasFont());
+    EXPECT_TRUE(l->isSystemFont());
+    EXPECT_EQ(l->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(l->getContentSize(), engine::Size(0, 0));
+    l->setString("Hi");
+    EXPECT_GT(l->getContentSize().width, 0);
+}
+
+}  // namespace
