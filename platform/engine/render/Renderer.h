@@ -1,11 +1,177 @@
 #pragma once
-// The drawing back end the scene graph visits. Filled in by the OpenGL ES 2 renderer.
+// The drawing back end the scene graph visits: OpenGL ES 2 (GLSL ES 1.00), batched.
+//
+// Everything here runs on the main thread with the renderer's GL context current. Coordinates handed
+// to the drawing calls are in a node's own space with its world transform (design units); the renderer
+// maps design units to the target under the view's resolution policy.
+//
+// Colours are passed straight (not premultiplied), with opacity as alpha. When the blend function's
+// source factor is ONE (textures keep premultiplied alpha) the renderer premultiplies them itself.
+//
+// Batching: quads and triangle lists accumulate in one buffer until the texture, the blend function or
+// the clipping state changes, or the buffer is full; then they go out in one draw call.
+//
+// Behaviour never depends on drawing: nodes compute everything without a renderer; the draw bodies only
+// read node state. A frame without an installed renderer draws nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/Image.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Texture2D.h"
 
 namespace engine {
 
+class Node;
+class Scene;
+
+// One vertex as the shaders take it: position (design units), texture coordinates (0..1, v down from
+// the top row of the picture), colour.
+struct Vertex {
+    float x = 0.f, y = 0.f;
+    float u = 0.f, v = 0.f;
+    Color4B color;
+};
+
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    // Needs a current GL ES 2 context (headless or the window's). Check valid() before use.
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False when the shaders could not be built (no context, or no GL ES 2).
+    bool valid() const { return program_ != 0; }
+
+    // The framebuffer drawn into (0 = the window's) and its size in pixels.
+    void setTarget(uint32_t framebuffer, int widthPixels, int heightPixels);
+    int targetWidth() const { return targetWidth_; }
+    int targetHeight() const { return targetHeight_; }
+
+    // Makes the director draw each frame through this renderer; uninstall() (or destruction) undoes it.
+    void install();
+    void uninstall();
+
+    // One whole frame: clear to black (the bars under ShowAll), visit the scene, flush.
+    void renderFrame(Scene& scene);
+    void beginFrame();
+    void endFrame();
+
+    // --- drawing calls for draw bodies; transform: the node's world transform ---
+    // Corners: bottom-left, bottom-right, top-left, top-right.
+    void drawColorQuad(const AffineTransform& transform, const Rect& rect, const Color4B corners[4]);
+    void drawSolidRect(const AffineTransform& transform, const Rect& rect, Color4B color);
+    // A textured quad; corners in node space and their texture coordinates, both in the order
+    // bottom-left, bottom-right, top-left, top-right (as the picture lands on screen).
+    void drawTexturedQuad(const Texture2DPtr& texture, const AffineTransform& transform, const Vec2 positions[4],
+                          const Vec2 texCoords[4], Color4B color, BlendFunc blend);
+    // A picture (texRect in texture pixels, y down from the top row) stretched over rect.
+    void drawTexturedRect(const Texture2DPtr& texture, const AffineTransform& transform, const Rect& rect,
+                          const Rect& texRect, Color4B color, BlendFunc blend);
+    // A textured triangle list for skeleton attachments and radial progress: vertices in node space with
+    // their own texture coordinates and colours; indices into them, three per triangle.
+    // texture may be null (plain colour).
+    void drawTriangles(const Texture2DPtr& texture, const AffineTransform& transform, const Vertex* vertices,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount, BlendFunc blend);
+
+    // --- clipping by stencil; nests up to 8 levels ---
+    // Between beginClipStencil() and beginClipContent() draws only mark the stencil (their geometry,
+    // whatever its colour or opacity; with alphaThreshold below 1 only texels whose alpha is above it);
+    // after it, draws show only inside the marked area (outside it when inverted), until endClip().
+    void beginClipStencil(bool inverted, float alphaThreshold = 1.f);
+    void beginClipContent();
+    void endClip();
+    bool isDrawingStencil() const { return drawingStencil_; }
+
+    // Sends what has accumulated.
+    void flush();
+
+    // Draw calls of the last finished frame, and of the one in progress.
+    unsigned drawCallsLastFrame() const { return drawCallsLastFrame_; }
+    unsigned drawCallsThisFrame() const { return drawCalls_; }
+
+    // The whole target as straight RGBA, top row first.
+    Image readPixels();
+    // readPixels() written as a PNG; false (and a log line) on failure.
+    bool saveFrame(const std::string& path);
+
+    // The GL name for the texture, uploading its pixels first when needed (lazy upload).
+    uint32_t textureName(const Texture2DPtr& texture);
+
+    // A texture the renderer keeps for a node's own pixels (a label's bitmap). version: what the
+    // texture was last filled from (0 = never); the draw body refills it when the node has moved on.
+    // Dropped when the node goes away.
+    struct NodeTexture {
+        Texture2DPtr texture;
+        uint64_t version = 0;
+    };
+    NodeTexture& nodeTexture(const Node& owner);
+    // A soft round dot: particles without a texture.
+    const Texture2DPtr& dotTexture();
+
+private:
+    struct ClipLevel {
+        uint8_t bit;
+        bool inverted;
+        uint8_t previousRef;
+        uint8_t previousMask;
+    };
+    void prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, size_t indexCount);
+    Color4B shade(Color4B color, BlendFunc blend) const;
+    void applyStencilTest();
+    void releaseTexturesOnMainThread();
+
+    struct Program {
+        uint32_t id = 0;
+        int32_t uScale = -1, uOffset = -1, uTexture = -1, uThreshold = -1;
+    };
+    bool buildProgram(Program& program, const char* fragmentSource);
+    void useProgram(const Program& program);
+
+    Program plain_;
+    // Discards texels at or below the threshold: stencils with an alpha threshold.
+    Program alphaTest_;
+    uint32_t program_ = 0;  // plain_.id once built; valid() tests it
+    float batchThreshold_ = 1.f;
+    float stencilThreshold_ = 1.f;
+    uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
+    uint32_t whiteTexture_ = 0;
+    uint32_t framebuffer_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    bool installed_ = false;
+
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+    uint32_t batchTexture_ = 0;
+    BlendFunc batchBlend_;
+    unsigned drawCalls_ = 0;
+    unsigned drawCallsLastFrame_ = 0;
+
+    std::vector<ClipLevel> clips_;
+    uint8_t stencilRef_ = 0;
+    uint8_t stencilMask_ = 0;
+    bool drawingStencil_ = false;
+
+    struct OwnedNodeTexture {
+        std::weak_ptr<const Node> owner;
+        NodeTexture slot;
+    };
+    std::unordered_map<const Node*, OwnedNodeTexture> nodeTextures_;
+    Texture2DPtr dot_;
+    unsigned framesSincePrune_ = 0;
+
+    // Textures this renderer uploaded, so their names can be dropped when the context goes.
+    std::vector<std::weak_ptr<Texture2D>> uploaded_;
+    std::unordered_set<uint32_t> ownedNames_;
 };
+
+// Writes straight RGBA (top row first) as a PNG. False on failure.
+bool writePng(const std::string& path, const Image& image);
 
 }  // namespace engine

@@ -1,0 +1,517 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kTag = "Renderer";
+
+// 16-bit indices: a batch holds at most this many vertices.
+constexpr size_t kMaxBatchVertices = 65535;
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec2 u_scale;
+uniform vec2 u_offset;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+constexpr const char* kAlphaTestFragmentShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+uniform sampler2D u_texture;
+uniform float u_threshold;
+void main() {
+    vec4 color = texture2D(u_texture, v_texCoord);
+    if (color.a <= u_threshold) discard;
+    gl_FragColor = color * v_color;
+}
+)";
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    if (!shader) return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        ENGINE_LOGE(kTag, "shader does not compile: %s", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(GLuint vs, GLuint fs) {
+    GLuint program = glCreateProgram();
+    if (!program) return 0;
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPosition, "a_position");
+    glBindAttribLocation(program, kTexCoord, "a_texCoord");
+    glBindAttribLocation(program, kColor, "a_color");
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        ENGINE_LOGE(kTag, "program does not link: %s", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+}  // namespace
+
+bool Renderer::buildProgram(Program& program, const char* fragmentSource) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
+    if (vs && fs) program.id = link(vs, fs);
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!program.id) return false;
+    program.uScale = glGetUniformLocation(program.id, "u_scale");
+    program.uOffset = glGetUniformLocation(program.id, "u_offset");
+    program.uTexture = glGetUniformLocation(program.id, "u_texture");
+    program.uThreshold = glGetUniformLocation(program.id, "u_threshold");
+    return true;
+}
+
+void Renderer::useProgram(const Program& program) {
+    Size win = Director::instance().getWinSize();
+    glUseProgram(program.id);
+    glUniform2f(program.uScale, win.width > 0 ? 2.f / win.width : 0.f, win.height > 0 ? 2.f / win.height : 0.f);
+    glUniform2f(program.uOffset, -1.f, -1.f);
+    glUniform1i(program.uTexture, 0);
+}
+
+Renderer::Renderer() {
+    if (!buildProgram(plain_, kFragmentShader) || !buildProgram(alphaTest_, kAlphaTestFragmentShader)) {
+        ENGINE_LOGE(kTag, "no GL ES 2 program; nothing will be drawn");
+        if (plain_.id) glDeleteProgram(plain_.id);
+        plain_.id = 0;
+        return;
+    }
+    program_ = plain_.id;
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+
+    // Plain colours sample this one white texel, so they share the one program.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // Textures freed while this renderer lives give their names back here (main thread).
+    Texture2D::setGLReleaseHook([this](uint32_t name) {
+        if (ownedNames_.erase(name)) glDeleteTextures(1, &name);
+    });
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    uninstall();
+    Texture2D::setGLReleaseHook(nullptr);
+    // Textures that outlive this context must upload again into the next one.
+    for (auto& weak : uploaded_)
+        if (auto tex = weak.lock()) tex->setGLName(0);
+    for (uint32_t name : ownedNames_) glDeleteTextures(1, &name);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (plain_.id) glDeleteProgram(plain_.id);
+    if (alphaTest_.id) glDeleteProgram(alphaTest_.id);
+}
+
+void Renderer::setTarget(uint32_t framebuffer, int widthPixels, int heightPixels) {
+    framebuffer_ = framebuffer;
+    targetWidth_ = widthPixels;
+    targetHeight_ = heightPixels;
+}
+
+void Renderer::install() {
+    if (!valid()) return;
+    installed_ = true;
+    Director::instance().setDrawHook([this](Scene& scene) { renderFrame(scene); });
+}
+
+void Renderer::uninstall() {
+    if (!installed_) return;
+    installed_ = false;
+    Director::instance().setDrawHook(nullptr);
+}
+
+void Renderer::renderFrame(Scene& scene) {
+    beginFrame();
+    scene.visit(*this, AffineTransform::identity(), 255);
+    endFrame();
+}
+
+void Renderer::beginFrame() {
+    drawCalls_ = 0;
+    clips_.clear();
+    stencilRef_ = stencilMask_ = 0;
+    drawingStencil_ = false;
+    vertices_.clear();
+    indices_.clear();
+    if (!valid()) return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+    // Black everywhere first: under ShowAll what the viewport leaves over stays as bars.
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Rect viewport{0, 0, static_cast<float>(targetWidth_), static_cast<float>(targetHeight_)};
+    if (GLView* view = Director::instance().getOpenGLView()) viewport = view->getViewPortRect();
+    glViewport(static_cast<GLint>(viewport.origin.x + 0.5f), static_cast<GLint>(viewport.origin.y + 0.5f),
+               static_cast<GLsizei>(viewport.size.width + 0.5f), static_cast<GLsizei>(viewport.size.height + 0.5f));
+
+    useProgram(plain_);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    batchTexture_ = 0;
+    batchThreshold_ = stencilThreshold_ = 1.f;
+    batchBlend_ = BlendFunc::kAlphaPremultiplied;
+    glBlendFunc(batchBlend_.src, batchBlend_.dst);
+}
+
+void Renderer::endFrame() {
+    flush();
+    if (valid()) glDisable(GL_STENCIL_TEST);
+    clips_.clear();
+    drawingStencil_ = false;
+    drawCallsLastFrame_ = drawCalls_;
+    if (++framesSincePrune_ >= 120) {
+        framesSincePrune_ = 0;
+        std::erase_if(nodeTextures_, [](const auto& entry) { return entry.second.owner.expired(); });
+    }
+}
+
+Color4B Renderer::shade(Color4B color, BlendFunc blend) const {
+    if (blend.src != GL_ONE) return color;
+    return {mul8(color.r, color.a), mul8(color.g, color.a), mul8(color.b, color.a), color.a};
+}
+
+void Renderer::prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, size_t indexCount) {
+    // Only a stencil pass with an alpha threshold needs the discarding program.
+    float threshold = drawingStencil_ ? stencilThreshold_ : 1.f;
+    bool sameState = texture == batchTexture_ && blend == batchBlend_ && threshold == batchThreshold_;
+    if (!sameState || vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batchThreshold_ = threshold;
+}
+
+void Renderer::flush() {
+    if (indices_.empty() || !valid()) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_ : whiteTexture_);
+    bool alphaTest = batchThreshold_ < 1.f;
+    if (alphaTest) {
+        useProgram(alphaTest_);
+        glUniform1f(alphaTest_.uThreshold, batchThreshold_);
+    }
+    glBlendFunc(batchBlend_.src, batchBlend_.dst);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kTexCoord);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    if (alphaTest) useProgram(plain_);
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::drawColorQuad(const AffineTransform& t, const Rect& r, const Color4B corners[4]) {
+    BlendFunc blend = BlendFunc::kAlphaPremultiplied;
+    prepare(0, blend, 4, 6);
+    const Vec2 p[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+    auto base = static_cast<uint16_t>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        Vec2 w = t.apply(p[i]);
+        vertices_.push_back({w.x, w.y, 0.5f, 0.5f, shade(corners[i], blend)});
+    }
+    const uint16_t quad[6] = {0, 1, 2, 2, 1, 3};
+    for (uint16_t i : quad) indices_.push_back(static_cast<uint16_t>(base + i));
+}
+
+void Renderer::drawSolidRect(const AffineTransform& t, const Rect& r, Color4B color) {
+    const Color4B corners[4] = {color, color, color, color};
+    drawColorQuad(t, r, corners);
+}
+
+void Renderer::drawTexturedQuad(const Texture2DPtr& texture, const AffineTransform& t, const Vec2 positions[4],
+                                const Vec2 texCoords[4], Color4B color, BlendFunc blend) {
+    uint32_t name = textureName(texture);
+    if (!name) return;
+    prepare(name, blend, 4, 6);
+    Color4B c = shade(color, blend);
+    auto base = static_cast<uint16_t>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        Vec2 w = t.apply(positions[i]);
+        vertices_.push_back({w.x, w.y, texCoords[i].x, texCoords[i].y, c});
+    }
+    const uint16_t quad[6] = {0, 1, 2, 2, 1, 3};
+    for (uint16_t i : quad) indices_.push_back(static_cast<uint16_t>(base + i));
+}
+
+void Renderer::drawTexturedRect(const Texture2DPtr& texture, const AffineTransform& t, const Rect& r,
+                                const Rect& texRect, Color4B color, BlendFunc blend) {
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
+    float tw = static_cast<float>(texture->getPixelsWide());
+    float th = static_cast<float>(texture->getPixelsHigh());
+    float u0 = texRect.minX() / tw, u1 = texRect.maxX() / tw;
+    float vTop = texRect.minY() / th, vBottom = texRect.maxY() / th;
+    const Vec2 p[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+    const Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
+    drawTexturedQuad(texture, t, p, uv, color, blend);
+}
+
+void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform& t, const Vertex* vertices,
+                             size_t vertexCount, const uint16_t* indices, size_t indexCount, BlendFunc blend) {
+    if (!vertices || !indices || vertexCount == 0 || indexCount < 3 || vertexCount > kMaxBatchVertices) return;
+    uint32_t name = 0;
+    if (texture) {
+        name = textureName(texture);
+        if (!name) return;
+    }
+    prepare(name, blend, vertexCount, indexCount);
+    auto base = static_cast<uint16_t>(vertices_.size());
+    for (size_t i = 0; i < vertexCount; ++i) {
+        Vertex v = vertices[i];
+        Vec2 w = t.apply({v.x, v.y});
+        v.x = w.x;
+        v.y = w.y;
+        if (!texture) v.u = v.v = 0.5f;
+        v.color = shade(v.color, blend);
+        vertices_.push_back(v);
+    }
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
+        for (size_t k = 0; k < 3; ++k) indices_.push_back(static_cast<uint16_t>(base + indices[i + k]));
+    }
+}
+
+// --- clipping ---
+
+void Renderer::applyStencilTest() {
+    if (clips_.empty()) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, stencilRef_, stencilMask_);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void Renderer::beginClipStencil(bool inverted, float alphaThreshold) {
+    flush();
+    stencilThreshold_ = alphaThreshold;
+    if (clips_.size() >= 8) {
+        ENGINE_LOGW(kTag, "clipping nested deeper than 8 levels; the inner clip is ignored");
+        clips_.push_back({0, inverted, stencilRef_, stencilMask_});
+        drawingStencil_ = true;
+        if (valid()) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        return;
+    }
+    auto bit = static_cast<uint8_t>(1u << clips_.size());
+    clips_.push_back({bit, inverted, stencilRef_, stencilMask_});
+    drawingStencil_ = true;
+    if (!valid()) return;
+    glEnable(GL_STENCIL_TEST);
+    // Clear this level's bit, then mark it wherever the stencil geometry lands (the test always fails
+    // and the fail operation writes the bit), drawing no colour.
+    glStencilMask(bit);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_NEVER, bit, bit);
+    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
+void Renderer::beginClipContent() {
+    if (clips_.empty() || !drawingStencil_) return;
+    flush();
+    drawingStencil_ = false;
+    stencilThreshold_ = 1.f;
+    const ClipLevel& level = clips_.back();
+    if (level.bit) {
+        stencilMask_ = static_cast<uint8_t>(stencilMask_ | level.bit);
+        stencilRef_ = level.inverted ? static_cast<uint8_t>(stencilRef_ & ~level.bit)
+                                     : static_cast<uint8_t>(stencilRef_ | level.bit);
+    }
+    if (!valid()) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyStencilTest();
+}
+
+void Renderer::endClip() {
+    if (clips_.empty()) return;
+    if (drawingStencil_) beginClipContent();
+    flush();
+    stencilRef_ = clips_.back().previousRef;
+    stencilMask_ = clips_.back().previousMask;
+    clips_.pop_back();
+    if (valid()) applyStencilTest();
+}
+
+// --- textures ---
+
+uint32_t Renderer::textureName(const Texture2DPtr& texture) {
+    if (!texture || !valid() || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return 0;
+    uint32_t name = texture->getGLName();
+    if (name && !texture->needsUpload() && ownedNames_.count(name)) return name;
+    // The texture in the open batch may be the one about to change.
+    if (name && name == batchTexture_) flush();
+    if (!name || !ownedNames_.count(name)) {
+        glGenTextures(1, &name);
+        if (!name) return 0;
+        ownedNames_.insert(name);
+        texture->setGLName(name);
+        if (uploaded_.size() > 64 && uploaded_.size() > 2 * ownedNames_.size())
+            std::erase_if(uploaded_, [](const std::weak_ptr<Texture2D>& w) { return w.expired(); });
+        uploaded_.push_back(texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->getPixels().data());
+    GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Sizes need not be powers of two: GL ES 2 then wants clamping and no mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture->markUploaded();
+    return name;
+}
+
+Renderer::NodeTexture& Renderer::nodeTexture(const Node& owner) {
+    auto& entry = nodeTextures_[&owner];
+    // Another node at the address of one that went away starts afresh.
+    if (entry.owner.expired() || entry.owner.lock().get() != &owner) {
+        entry.owner = owner.weak_from_this();
+        entry.slot = {};
+    }
+    return entry.slot;
+}
+
+const Texture2DPtr& Renderer::dotTexture() {
+    if (dot_) return dot_;
+    constexpr int kSide = 32;
+    std::vector<uint8_t> rgba(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            float dx = (x + 0.5f) / kSide * 2.f - 1.f, dy = (y + 0.5f) / kSide * 2.f - 1.f;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.f - d, 0.f, 1.f);
+            uint8_t* p = &rgba[static_cast<size_t>(y * kSide + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * a * 255.f + 0.5f);
+        }
+    dot_ = Texture2D::createWithRGBA(kSide, kSide, std::move(rgba));
+    return dot_;
+}
+
+// --- read-back ---
+
+Image Renderer::readPixels() {
+    Image image;
+    if (!valid() || targetWidth_ <= 0 || targetHeight_ <= 0) return image;
+    flush();
+    auto w = static_cast<size_t>(targetWidth_), h = static_cast<size_t>(targetHeight_);
+    std::vector<uint8_t> bottomUp(w * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL rows start at the bottom; pictures start at the top.
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (size_t y = 0; y < h; ++y) std::memcpy(&topDown[y * w * 4], &bottomUp[(h - 1 - y) * w * 4], w * 4);
+    image.initWithRawRGBA(targetWidth_, targetHeight_, std::move(topDown));
+    return image;
+}
+
+bool Renderer::saveFrame(const std::string& path) {
+    Image image = readPixels();
+    if (image.empty()) {
+        ENGINE_LOGE(kTag, "no frame to write to %s", path.c_str());
+        return false;
+    }
+    return writePng(path, image);
+}
+
+bool writePng(const std::string& path, const Image& image) {
+    if (image.empty()) return false;
+    int ok = stbi_write_png(path.c_str(), image.width(), image.height(), 4, image.pixels().data(), image.width() * 4);
+    if (!ok) ENGINE_LOGE(kTag, "cannot write %s", path.c_str());
+    return ok != 0;
+}
+
+}  // namespace engine
