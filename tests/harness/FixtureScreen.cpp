@@ -1,16 +1,25 @@
 #include "FixtureScreen.h"
 
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/Texture2D.h"
 
 namespace fixture {
 
 namespace {
 
+// A sprite of a button-sized frame, registered in the frame cache as a texture pack would.
 engine::NodePtr image(const char* frameName) {
-    auto node = engine::Node::create();
-    node->setName(frameName);
-    node->setContentSize({kButtonRect.size.width, kButtonRect.size.height});
-    return node;
+    auto& frames = engine::SpriteFrameCache::instance();
+    if (!frames.findSpriteFrame(frameName)) {
+        int w = static_cast<int>(kButtonRect.size.width), h = static_cast<int>(kButtonRect.size.height);
+        auto texture = engine::Texture2D::createWithRGBA(w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 200));
+        frames.addSpriteFrame(engine::SpriteFrame::create(texture, frameName), frameName);
+    }
+    return engine::Sprite::createWithSpriteFrameName(frameName);
 }
 
 template <class T>
@@ -59,6 +68,9 @@ bool HomeLayer::init() {
                                                                                     SecondLayer::createScene()));
                                              });
     button_->setPosition(kButtonRect.midX(), kButtonRect.midY());
+    auto caption = engine::Label::create();
+    caption->setString(kButtonText);
+    button_->addChild(caption);
     menu_ = engine::Menu::create({button_});
     addChild(menu_, 1);
     return true;

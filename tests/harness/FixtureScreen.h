@@ -13,9 +13,10 @@
 
 namespace fixture {
 
-// The button's normal image carries this name (the harness reads it as its frame name).
+// The frames of the button's sprites.
 inline constexpr const char* kButtonFrame = "fixture/ButtonPlay.png";
 inline constexpr const char* kButtonPressedFrame = "fixture/ButtonPlayPressed.png";
+inline constexpr const char* kButtonText = "Bermain";
 inline constexpr float kFadeSeconds = 0.25f;
 // The button: 200 x 100 design units, centred at (683, 384).
 inline constexpr engine::Rect kButtonRect{583, 334, 200, 100};

@@ -9,8 +9,10 @@
 
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 
 namespace harness {
@@ -59,9 +61,16 @@ void collect(engine::Node* node, const ScreenTest::Predicate& predicate, std::ve
 
 // --- what a node shows ---
 
-std::string imageNameOf(const engine::Node& node) { return node.getName(); }
+std::string imageNameOf(const engine::Node& node) {
+    // A sprite shows a frame (or a file, whose frame is named after it); other nodes go by their name.
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) return sprite->getSpriteFrameName();
+    return node.getName();
+}
 
-std::string textOf(const engine::Node&) { return {}; }
+std::string textOf(const engine::Node& node) {
+    if (auto* label = dynamic_cast<const engine::Label*>(&node)) return label->getString();
+    return {};
+}
 
 // --- LogCapture ---
 

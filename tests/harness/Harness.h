@@ -60,10 +60,10 @@ private:
     std::vector<std::string> allowed_;
 };
 
-// The name a picture node shows: its sprite frame or file name. Until sprites can report theirs it is
-// the node's name. The one place that reads it; tap(frameName) and findByFrame() use it.
+// The name a picture node shows: a sprite's frame or file name, else the node's name. The one place
+// that reads it; tap(frameName) and findByFrame() use it.
 std::string imageNameOf(const engine::Node& node);
-// The text a node shows (labels), or "" for nodes without text. Labels are not there yet.
+// The text a node shows (a label's string), or "" for nodes without text.
 std::string textOf(const engine::Node& node);
 
 class ScreenTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "FixtureScreen.h"
 #include "Harness.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
@@ -235,7 +236,8 @@ TEST_F(FixtureScreen, FindsNodesByNameTagFrameAndPredicate) {
     EXPECT_EQ(findButton(fixture::kButtonFrame), home->button());
     EXPECT_EQ(findNode([](const engine::Node& n) { return dynamic_cast<const engine::Menu*>(&n); }), home->menu());
     EXPECT_EQ(findByTag(7), nullptr);
-    EXPECT_EQ(findByText("Bermain"), nullptr);
+    EXPECT_EQ(findByText(fixture::kButtonText)->getParent(), home->button());
+    EXPECT_EQ(findByText("Keluar"), nullptr);
 }
 
 TEST_F(FixtureScreen, FindsNodesOfBothScenesDuringTheFade) {
@@ -257,6 +259,16 @@ TEST_F(FixtureScreen, TapOnAFrameNotOnScreenFailsAndTouchesNothing) {
     home->button()->setVisible(false);
     EXPECT_NONFATAL_FAILURE(self->tap(fixture::kButtonFrame), fixture::kButtonFrame);
     EXPECT_EQ(home->layerTouchesBegan, 0);
+}
+
+TEST_F(FixtureScreen, ButtonImagesAreSpritesShowingTheirFrames) {
+    EXPECT_EQ(harness::imageNameOf(*home->button()->getNormalImage()), fixture::kButtonFrame);
+    EXPECT_EQ(harness::imageNameOf(*home->button()->getSelectedImage()), fixture::kButtonPressedFrame);
+    EXPECT_EQ(home->button()->getContentSize(), fixture::kButtonRect.size);
+    // Plain nodes go by their name.
+    auto plain = engine::Node::create();
+    plain->setName("plain");
+    EXPECT_EQ(harness::imageNameOf(*plain), "plain");
 }
 
 // --- the log ---
@@ -296,6 +308,13 @@ TEST_F(HarnessLog, CapturesEngineLinesAndFlagsUnexpectedAssetErrors) {
     EXPECT_NONFATAL_FAILURE(capture->expectNoAssetErrors(), "gambar HILANG: b.png");
     log().allowAssetError("b.png");
     EXPECT_TRUE(log().unexpectedAssetErrors().empty());
+}
+
+TEST_F(HarnessLog, MissingSpriteFrameIsAnAssetError) {
+    auto sprite = engine::Sprite::createWithSpriteFrameName("SceneMenu/NotInAnyPack.png");
+    ASSERT_EQ(log().unexpectedAssetErrors().size(), 1u);
+    EXPECT_NE(log().unexpectedAssetErrors().front().find("SceneMenu/NotInAnyPack.png"), std::string::npos);
+    log().allowAssetError("SceneMenu/NotInAnyPack.png");
 }
 
 TEST_F(HarnessLog, CapturesLinesFromOtherThreads) {
