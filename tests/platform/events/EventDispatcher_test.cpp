@@ -239,6 +239,16 @@ TEST_F(DispatchTest, ListenerRemovedDuringDispatchIsSkipped) {
     EXPECT_EQ(journal, (Journal{"front:began:0"}));
 }
 
+TEST_F(DispatchTest, NewTouchUnderAStillClaimedIdCancelsTheOldOneFirst) {
+    auto n = child(scene.get());
+    listen(n.get(), "n", true);
+    events().dispatchTouchBegan(5, {10, 10});
+    // The end of touch 5 never came; a new touch 5 begins.
+    events().dispatchTouchBegan(5, {20, 20});
+    events().dispatchTouchEnded(5, {20, 20});
+    EXPECT_EQ(journal, (Journal{"n:began:5", "n:cancelled:5", "n:began:5", "n:ended:5"}));
+}
+
 TEST_F(DispatchTest, DisabledListenerGetsNothing) {
     auto n = child(scene.get());
     auto l = listen(n.get(), "n", true);

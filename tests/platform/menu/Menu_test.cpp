@@ -356,6 +356,14 @@ TEST_F(MenuTouchTest, CancelledTouchUnselectsWithoutActivating) {
     EXPECT_EQ(activations, 0);
 }
 
+TEST_F(MenuTouchTest, MenuWhoseTouchEndWasLostTakesTheNextTouch) {
+    events().dispatchTouchBegan(0, {200, 100});
+    // No end for touch 0; the next one reuses its id.
+    tap({200, 100});
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(behindTouches, 0);
+}
+
 TEST_F(MenuTouchTest, FrontMostOfOverlappingItemsIsHit) {
     int frontActivations = 0;
     auto front = MenuItemSprite::create(image(100, 50), nullptr, nullptr, [&](MenuItem*) { ++frontActivations; });
