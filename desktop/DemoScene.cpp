@@ -6,15 +6,9 @@
 #include <string>
 
 #include "engine/director/Director.h"
-#if __has_include("engine/scene/Label.h")
 #include "engine/scene/Label.h"
-#define AH_DEMO_LABEL 1
-#endif
 #include "engine/scene/Layer.h"
-#if __has_include("engine/scene/ParticleSystem.h")
 #include "engine/scene/ParticleSystem.h"
-#define AH_DEMO_PARTICLES 1
-#endif
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
@@ -64,7 +58,6 @@ ScenePtr createDemoScene() {
     scene->addChild(panel);
     if (loadPack("YomkapAsmaulHusna-4")) addFrame(*panel, "1.png", {220, 120}, {0.5f, 0.5f});
 
-#ifdef AH_DEMO_LABEL
     std::string font = "fonts/Dimbo.ttf";
     auto title = FileUtils::instance().isFileExist(font) ? Label::createWithTTF("Asmaul Husna", font, 72)
                                                          : Label::createWithSystemFont("Asmaul Husna", "Arial", 72);
@@ -72,9 +65,7 @@ ScenePtr createDemoScene() {
     title->enableOutline({60, 40, 20, 255}, 4);
     title->setPosition(win.width / 2, win.height - 110);
     scene->addChild(title);
-#endif
 
-#ifdef AH_DEMO_PARTICLES
     auto sparkle = ParticleSystem::createWithTotalParticles(150);
     sparkle->setDuration(ParticleSystem::kDurationInfinity);
     sparkle->setEmissionRate(60);
@@ -94,7 +85,6 @@ ScenePtr createDemoScene() {
     sparkle->setBlendAdditive(true);
     sparkle->setPosition(win.width / 2, win.height - 190);
     scene->addChild(sparkle);
-#endif
 
     // The panel bobs gently, so a window shows frames are moving.
     Vec2 rest = panel->getPosition();

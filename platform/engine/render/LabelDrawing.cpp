@@ -1,7 +1,5 @@
-// Draw body of labels: the label's CPU bitmap becomes a texture the renderer keeps for it, filled
-// again whenever the label's bitmap version moves on.
-// Built once the class has landed; until then its header is absent.
-#if __has_include("engine/scene/Label.h")
+// Draw body of labels: the label's CPU bitmap goes into the renderer's shared atlas (so labels batch
+// together), placed again whenever the label's bitmap version moves on.
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
 
@@ -9,28 +7,15 @@ namespace engine {
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (getDisplayedOpacity() == 0 && !renderer.isDrawingStencil()) return;
-    auto& slot = renderer.nodeTexture(*this);
-    if (!slot.texture || slot.version != getBitmapVersion()) {
+    // Read once the renderer wants new pixels; getBitmap() rebuilds them only after a change.
+    Rect rect = getBitmap().rect;
+    auto pixels = [this] {
         const LabelBitmap& bitmap = getBitmap();
-        if (bitmap.width <= 0 || bitmap.height <= 0) {
-            slot.texture.reset();
-            slot.version = getBitmapVersion();
-            return;
-        }
-        if (slot.texture)
-            slot.texture->updateWithRGBA(bitmap.width, bitmap.height, bitmap.rgba);
-        else
-            slot.texture = Texture2D::createWithRGBA(bitmap.width, bitmap.height, bitmap.rgba);
-        slot.version = getBitmapVersion();
-    }
-    if (!slot.texture) return;
-    const LabelBitmap& bitmap = getBitmap();
-    Rect whole{0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+        return Renderer::BitmapView{bitmap.width, bitmap.height, bitmap.rgba.data()};
+    };
     // The node's tint and opacity go on top of the colours in the bitmap.
-    renderer.drawTexturedRect(slot.texture, transform, bitmap.rect, whole,
-                              Color4B(getDisplayedColor(), getDisplayedOpacity()), BlendFunc::kAlphaPremultiplied);
+    renderer.drawNodeBitmap(*this, getBitmapVersion(), pixels, transform, rect,
+                            Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 
 }  // namespace engine
-
-#endif

@@ -1,6 +1,4 @@
 // Draw body of particle systems: one textured quad per live particle, all in one batch.
-// Built once the class has landed; until then its header is absent.
-#if __has_include("engine/scene/ParticleSystem.h")
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -47,5 +45,3 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
 }
 
 }  // namespace engine
-
-#endif

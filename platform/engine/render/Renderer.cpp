@@ -235,7 +235,7 @@ void Renderer::endFrame() {
     drawCallsLastFrame_ = drawCalls_;
     if (++framesSincePrune_ >= 120) {
         framesSincePrune_ = 0;
-        std::erase_if(nodeTextures_, [](const auto& entry) { return entry.second.owner.expired(); });
+        std::erase_if(nodeBitmaps_, [](const auto& entry) { return entry.second.owner.expired(); });
     }
 }
 
@@ -310,7 +310,11 @@ void Renderer::drawSolidRect(const AffineTransform& t, const Rect& r, Color4B co
 void Renderer::drawTexturedQuad(const Texture2DPtr& texture, const AffineTransform& t, const Vec2 positions[4],
                                 const Vec2 texCoords[4], Color4B color, BlendFunc blend) {
     uint32_t name = textureName(texture);
-    if (!name) return;
+    if (name) drawQuadWithName(name, t, positions, texCoords, color, blend);
+}
+
+void Renderer::drawQuadWithName(uint32_t name, const AffineTransform& t, const Vec2 positions[4],
+                                const Vec2 texCoords[4], Color4B color, BlendFunc blend) {
     prepare(name, blend, 4, 6);
     Color4B c = shade(color, blend);
     auto base = static_cast<uint16_t>(vertices_.size());
@@ -453,14 +457,61 @@ uint32_t Renderer::textureName(const Texture2DPtr& texture) {
     return name;
 }
 
-Renderer::NodeTexture& Renderer::nodeTexture(const Node& owner) {
-    auto& entry = nodeTextures_[&owner];
+void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::function<BitmapView()>& pixels,
+                              const AffineTransform& transform, const Rect& rect, Color4B color) {
+    if (!valid()) return;
+    NodeBitmap& held = nodeBitmaps_[&owner];
     // Another node at the address of one that went away starts afresh.
-    if (entry.owner.expired() || entry.owner.lock().get() != &owner) {
-        entry.owner = owner.weak_from_this();
-        entry.slot = {};
+    if (held.owner.expired() || held.owner.lock().get() != &owner) {
+        held = NodeBitmap();
+        held.owner = owner.weak_from_this();
     }
-    return entry.slot;
+    bool stale = held.version != version || (held.inAtlas && held.atlasGeneration != atlas_.generation());
+    if (stale) {
+        BitmapView view = pixels();
+        held.version = version;
+        held.empty = view.width <= 0 || view.height <= 0 || !view.rgba;
+        held.inAtlas = false;
+        if (held.empty) {
+            held.texture.reset();
+            return;
+        }
+        if (view.width <= BitmapAtlas::kMaxPicture && view.height <= BitmapAtlas::kMaxPicture) {
+            bool placed = atlas_.place(view.width, view.height, view.rgba, held.atlasPixels);
+            if (!placed) {
+                // Full: start the atlas over. What is already queued from it goes out first.
+                if (batchTexture_ == atlas_.name()) flush();
+                atlas_.clear();
+                placed = atlas_.place(view.width, view.height, view.rgba, held.atlasPixels);
+            }
+            held.inAtlas = placed;
+            held.atlasGeneration = atlas_.generation();
+        }
+        if (held.inAtlas) {
+            held.texture.reset();
+        } else {
+            std::vector<uint8_t> copy(view.rgba, view.rgba + static_cast<size_t>(view.width) * view.height * 4);
+            if (held.texture)
+                held.texture->updateWithRGBA(view.width, view.height, std::move(copy));
+            else
+                held.texture = Texture2D::createWithRGBA(view.width, view.height, std::move(copy));
+        }
+    }
+    if (held.empty) return;
+    if (!held.inAtlas) {
+        if (!held.texture) return;
+        Rect whole{0, 0, static_cast<float>(held.texture->getPixelsWide()),
+                   static_cast<float>(held.texture->getPixelsHigh())};
+        drawTexturedRect(held.texture, transform, rect, whole, color, BlendFunc::kAlphaPremultiplied);
+        return;
+    }
+    constexpr float side = BitmapAtlas::kSide;
+    const Rect& a = held.atlasPixels;
+    float u0 = a.minX() / side, u1 = a.maxX() / side, vTop = a.minY() / side, vBottom = a.maxY() / side;
+    const Vec2 p[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.minX(), rect.maxY()},
+                       {rect.maxX(), rect.maxY()}};
+    const Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
+    drawQuadWithName(atlas_.name(), transform, p, uv, color, BlendFunc::kAlphaPremultiplied);
 }
 
 const Texture2DPtr& Renderer::dotTexture() {

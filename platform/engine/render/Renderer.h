@@ -15,6 +15,7 @@
 // read node state. A frame without an installed renderer draws nothing.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,7 @@
 
 #include "engine/base/Image.h"
 #include "engine/base/Types.h"
+#include "engine/render/BitmapAtlas.h"
 #include "engine/scene/Texture2D.h"
 
 namespace engine {
@@ -104,14 +106,16 @@ public:
     // The GL name for the texture, uploading its pixels first when needed (lazy upload).
     uint32_t textureName(const Texture2DPtr& texture);
 
-    // A texture the renderer keeps for a node's own pixels (a label's bitmap). version: what the
-    // texture was last filled from (0 = never); the draw body refills it when the node has moved on.
-    // Dropped when the node goes away.
-    struct NodeTexture {
-        Texture2DPtr texture;
-        uint64_t version = 0;
+    // A node's own pixels (a label's bitmap): straight RGBA, top row first, stretched over rect.
+    // Small ones share one atlas texture, so labels batch together. pixels() is asked only when the
+    // renderer does not hold this version of the node's bitmap yet (0 = never drawn).
+    struct BitmapView {
+        int width = 0;
+        int height = 0;
+        const uint8_t* rgba = nullptr;
     };
-    NodeTexture& nodeTexture(const Node& owner);
+    void drawNodeBitmap(const Node& owner, uint64_t version, const std::function<BitmapView()>& pixels,
+                        const AffineTransform& transform, const Rect& rect, Color4B color);
     // A soft round dot: particles without a texture.
     const Texture2DPtr& dotTexture();
 
@@ -122,6 +126,8 @@ private:
         uint8_t previousRef;
         uint8_t previousMask;
     };
+    void drawQuadWithName(uint32_t name, const AffineTransform& transform, const Vec2 positions[4],
+                          const Vec2 texCoords[4], Color4B color, BlendFunc blend);
     void prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, size_t indexCount);
     Color4B shade(Color4B color, BlendFunc blend) const;
     void applyStencilTest();
@@ -158,11 +164,18 @@ private:
     uint8_t stencilMask_ = 0;
     bool drawingStencil_ = false;
 
-    struct OwnedNodeTexture {
+    // What the renderer holds of a node's bitmap: a place in the atlas, or a texture of its own.
+    struct NodeBitmap {
         std::weak_ptr<const Node> owner;
-        NodeTexture slot;
+        uint64_t version = 0;
+        uint64_t atlasGeneration = 0;
+        bool empty = true;
+        bool inAtlas = false;
+        Rect atlasPixels;
+        Texture2DPtr texture;
     };
-    std::unordered_map<const Node*, OwnedNodeTexture> nodeTextures_;
+    std::unordered_map<const Node*, NodeBitmap> nodeBitmaps_;
+    BitmapAtlas atlas_;
     Texture2DPtr dot_;
     unsigned framesSincePrune_ = 0;
 

@@ -17,7 +17,9 @@
 #include "engine/director/Director.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -340,6 +342,97 @@ TEST_F(RenderTest, BarProgressShowsTheSharedPartOfItsSprite) {
     EXPECT_TRUE(near(pixel(image, 31, 60), kGreen));
     EXPECT_TRUE(near(pixel(image, 33, 32), kBlack));
     EXPECT_TRUE(near(pixel(image, 60, 32), kBlack));
+}
+
+// --- labels ---
+
+// Pixels brighter than the black background inside and outside a rectangle (pixels, y up).
+struct Coverage {
+    int inside = 0;
+    int outside = 0;
+    int reddish = 0;  // inside, lit by red alone
+};
+Coverage coverage(const Image& image, const Rect& box) {
+    Coverage c;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            Color4B p = pixel(image, x, y);
+            if (p.r + p.g + p.b < 60) continue;
+            bool in = box.containsPoint({x + 0.5f, y + 0.5f});
+            (in ? c.inside : c.outside)++;
+            if (in && p.g < 8 && p.b < 8) ++c.reddish;
+        }
+    return c;
+}
+
+TEST_F(RenderTest, LabelsShowTheirTextInsideTheirBoxAndShareOneDrawCall) {
+    START_OR_SKIP(128, 64, 128, 64);
+    auto top = Label::createWithTTF("Hi", Label::kDefaultSystemFontPath, 24);
+    ASSERT_TRUE(top->hasFont());
+    top->setPosition(32, 44);
+    auto bottom = Label::createWithTTF("Ho", Label::kDefaultSystemFontPath, 24);
+    bottom->setPosition(96, 16);
+    bottom->setColor({255, 0, 0});
+    scene_->addChild(top);
+    scene_->addChild(bottom);
+    Image image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    Coverage a = coverage(image, top->getBoundingBox());
+    Coverage b = coverage(image, bottom->getBoundingBox());
+    EXPECT_GT(a.inside, 20);
+    EXPECT_EQ(a.reddish, 0);  // white text stays white
+    EXPECT_GT(b.inside, 20);
+    EXPECT_EQ(b.reddish, b.inside);  // the tint turns it red
+    // Nothing lit outside both boxes.
+    EXPECT_EQ(a.outside, b.inside);
+}
+
+TEST_F(RenderTest, LabelShowsItsNewTextAfterAChange) {
+    START_OR_SKIP(128, 64, 128, 64);
+    auto label = Label::createWithTTF("-", Label::kDefaultSystemFontPath, 40);
+    label->setPosition(64, 32);
+    scene_->addChild(label);
+    Image dash = draw();
+    label->setString("WWW");
+    Image wide = draw();
+    Rect box = label->getBoundingBox();
+    EXPECT_GT(coverage(wide, box).inside, 2 * coverage(dash, box).inside);
+    EXPECT_EQ(coverage(wide, box).outside, 0);
+}
+
+// --- particles ---
+
+TEST_F(RenderTest, ParticlesDrawAsTexturedSquaresWithTheirBlending) {
+    START_OR_SKIP(64, 64, 64, 64);
+    struct Case {
+        const char* name;
+        bool additive;
+        Color4B expected;  // one red particle over blue
+    } cases[] = {{"normal", false, kRed}, {"additive", true, {255, 0, 255, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->removeAllChildren();
+        scene_->addChild(LayerColor::create(kBlue));
+        auto particles = ParticleSystem::createWithTotalParticles(4);
+        particles->setTexture(makeTexture(1, 1, {kWhite}));
+        particles->setEmissionRate(100);
+        particles->setLife(10);
+        particles->setSpeed(0);
+        particles->setStartSize(16);
+        particles->setEndSize(ParticleSystem::kStartSizeEqualToEndSize);
+        particles->setStartColor({1, 0, 0, 1});
+        particles->setEndColor({1, 0, 0, 1});
+        particles->setBlendAdditive(c.additive);
+        particles->setPosition(32, 32);
+        scene_->addChild(particles);
+        particles->update(0.015f);  // one particle
+        ASSERT_EQ(particles->getParticleCount(), 1);
+        Image image = draw();
+        EXPECT_TRUE(near(pixel(image, 32, 32), c.expected));
+        EXPECT_TRUE(near(pixel(image, 25, 25), c.expected));
+        EXPECT_TRUE(near(pixel(image, 20, 32), kBlue));
+        EXPECT_TRUE(near(pixel(image, 44, 32), kBlue));
+    }
 }
 
 // --- resolution policies ---

@@ -1,0 +1,66 @@
+#include "engine/render/BitmapAtlas.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+namespace engine {
+
+BitmapAtlas::~BitmapAtlas() {
+    if (name_) glDeleteTextures(1, &name_);
+}
+
+uint32_t BitmapAtlas::name() {
+    if (name_) return name_;
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    // Cleared once so any pixel never written reads transparent.
+    std::vector<uint8_t> clearPixels(static_cast<size_t>(kSide) * kSide * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name_;
+}
+
+bool BitmapAtlas::place(int width, int height, const uint8_t* rgba, Rect& placedPixels) {
+    if (width <= 0 || height <= 0 || width > kMaxPicture || height > kMaxPicture || !rgba) return false;
+    int w = width + 2, h = height + 2;  // one transparent pixel all round
+    if (shelfX_ + w > kSide) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h > kSide) return false;
+    int x = shelfX_, y = shelfY_;
+    shelfX_ += w;
+    if (h > shelfHeight_) shelfHeight_ = h;
+
+    std::vector<uint8_t> padded(static_cast<size_t>(w) * h * 4, 0);
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* src = rgba + static_cast<size_t>(row) * width * 4;
+        uint8_t* dst = &padded[(static_cast<size_t>(row + 1) * w + 1) * 4];
+        for (int col = 0; col < width; ++col, src += 4, dst += 4) {
+            unsigned a = src[3];
+            dst[0] = static_cast<uint8_t>((src[0] * a + 127) / 255);
+            dst[1] = static_cast<uint8_t>((src[1] * a + 127) / 255);
+            dst[2] = static_cast<uint8_t>((src[2] * a + 127) / 255);
+            dst[3] = src[3];
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, name());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+    placedPixels = {static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(width),
+                    static_cast<float>(height)};
+    return true;
+}
+
+void BitmapAtlas::clear() {
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    ++generation_;
+}
+
+}  // namespace engine
