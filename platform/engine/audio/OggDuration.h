@@ -1,0 +1,11 @@
+#pragma once
+// Length of an Ogg Vorbis file, decoded with stb_vorbis (internal to the audio engine).
+
+#include <string>
+
+namespace engine {
+
+// Seconds; a negative value when the file is missing or not Ogg Vorbis.
+double oggDurationSeconds(const std::string& fullPath);
+
+}  // namespace engine
