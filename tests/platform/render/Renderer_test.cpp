@@ -239,6 +239,52 @@ TEST_F(RenderTest, TextureIsUploadedOnFirstDrawAndAgainWhenItChanges) {
     EXPECT_TRUE(near(pixel(draw(), 8, 8), kBlue));
 }
 
+TEST_F(RenderTest, RotatedFrameShowsThePictureTurnedBackUpright) {
+    START_OR_SKIP(64, 64, 64, 64);
+    // A 2 x 1 picture (red left, blue right) kept turned 90 degrees clockwise: 1 x 2 in the sheet, its
+    // left texel on top.
+    auto sheet = makeTexture(1, 2, {kRed, kBlue});
+    auto frame = SpriteFrame::create(sheet, Rect(0, 0, 2, 1), true, {0, 0}, {2, 1});
+    auto sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(32, 32);
+    sprite->setScale(16);
+    scene_->addChild(sprite);
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 20, 32), kRed));
+    EXPECT_TRUE(near(pixel(image, 44, 32), kBlue));
+    EXPECT_TRUE(near(pixel(image, 32, 44), kBlack));
+}
+
+// A node drawing its own textured triangles, as skeleton attachments do.
+class TriangleNode : public Node {
+public:
+    Texture2DPtr texture;
+    void draw(Renderer& renderer, const AffineTransform& transform) override {
+        // A right triangle over the lower-left half of a 10 x 10 square, and one more over the upper right,
+        // sampling the texture's left (green) and right (red) texels.
+        const Vertex v[6] = {{0, 0, 0.25f, 0.5f, {255, 255, 255, 255}},  {10, 0, 0.25f, 0.5f, {255, 255, 255, 255}},
+                             {0, 10, 0.25f, 0.5f, {255, 255, 255, 255}}, {10, 0, 0.75f, 0.5f, {255, 255, 255, 128}},
+                             {10, 10, 0.75f, 0.5f, {255, 255, 255, 128}}, {0, 10, 0.75f, 0.5f, {255, 255, 255, 128}}};
+        const uint16_t indices[6] = {0, 1, 2, 3, 4, 5};
+        renderer.drawTriangles(texture, transform, v, 6, indices, 6, BlendFunc::kAlphaPremultiplied);
+    }
+};
+
+TEST_F(RenderTest, TriangleListsDrawWithTheNodesTransformAndVertexColours) {
+    START_OR_SKIP(64, 64, 64, 64);
+    auto node = std::make_shared<TriangleNode>();
+    node->texture = makeTexture(2, 1, {kGreen, kRed});
+    node->setPosition(12, 12);
+    node->setScale(4);  // covers 12..52
+    scene_->addChild(node);
+    Image image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    EXPECT_TRUE(near(pixel(image, 16, 16), kGreen));
+    EXPECT_TRUE(near(pixel(image, 48, 48), {128, 0, 0, 255}));  // half-opaque red over black
+    EXPECT_TRUE(near(pixel(image, 8, 8), kBlack));
+    EXPECT_TRUE(near(pixel(image, 56, 56), kBlack));
+}
+
 // --- batching ---
 
 TEST_F(RenderTest, SpritesSharingATextureGoOutInOneDrawCall) {
@@ -432,6 +478,30 @@ TEST_F(RenderTest, ParticlesDrawAsTexturedSquaresWithTheirBlending) {
         EXPECT_TRUE(near(pixel(image, 25, 25), c.expected));
         EXPECT_TRUE(near(pixel(image, 20, 32), kBlue));
         EXPECT_TRUE(near(pixel(image, 44, 32), kBlue));
+    }
+}
+
+TEST_F(RenderTest, RadialProgressSweepsClockwiseFromTwelveOClock) {
+    START_OR_SKIP(64, 64, 64, 64);
+    struct Case {
+        float percent;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    } cases[] = {{25, true, false, false, false}, {50, true, true, false, false}, {75, true, true, true, false},
+                 {100, true, true, true, true}, {0, false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        scene_->removeAllChildren();
+        auto timer = ProgressTimer::create(Sprite::createWithTexture(makeTexture(1, 1, {kGreen})));
+        timer->setType(ProgressTimer::Type::Radial);
+        timer->setPercentage(c.percent);
+        timer->setScale(64);
+        timer->setPosition(32, 32);
+        scene_->addChild(timer);
+        Image image = draw();
+        EXPECT_TRUE(near(pixel(image, 48, 48), c.topRight ? kGreen : kBlack));
+        EXPECT_TRUE(near(pixel(image, 48, 16), c.bottomRight ? kGreen : kBlack));
+        EXPECT_TRUE(near(pixel(image, 16, 16), c.bottomLeft ? kGreen : kBlack));
+        EXPECT_TRUE(near(pixel(image, 16, 48), c.topLeft ? kGreen : kBlack));
     }
 }
 
