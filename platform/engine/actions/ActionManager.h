@@ -4,6 +4,7 @@
 // further steps, even when that happens inside one of its own actions.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -39,9 +40,19 @@ private:
         bool paused = false;
         bool alive = true;
     };
+    [[nodiscard]] ActionPtr retire(Entry& e);
+    [[nodiscard]] ActionPtr release(Entry& e);
+    void stopUnlessTargetGone(Entry& e);
+    void unindex(Entry& e);
+    void compactIfWorthIt();
     void compact();
 
-    std::vector<std::shared_ptr<Entry>> entries_;
+    // Start order. Entries live at stable addresses (the index points at them); dead ones are dropped
+    // by compact(), never during update(). A dead entry outside an update holds no action.
+    std::vector<std::unique_ptr<Entry>> entries_;
+    // Live entries of each target, in start order: pause, resume and removal touch only the target's.
+    std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
+    size_t dead_ = 0;
     double now_ = 0;
     int updating_ = 0;
 };

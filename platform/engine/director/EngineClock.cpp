@@ -23,8 +23,11 @@ bool EngineClock::hasEnded() const {
 }
 
 namespace {
-// The sleeper id this thread was last woken under, until it settles.
+// The sleeper id this thread was last woken (or started) under, until it settles.
 thread_local long tWokenId = 0;
+// Frame steps that add up to a deadline in floating point reach it (six steps of 1/60 s make
+// 0.09999999999999999 s).
+constexpr double kWakeSlack = 1e-9;
 }  // namespace
 
 void EngineClock::settleCallerLocked() {
@@ -41,7 +44,7 @@ bool EngineClock::sleepFor(double seconds) {
     const long id = nextSleeperId_++;
     const double deadline = now_ + std::max(0.0, seconds);
     sleepers_.push_back({id, deadline});
-    wake_.wait(lock, [&] { return ended_ || now_ >= deadline; });
+    wake_.wait(lock, [&] { return ended_ || now_ + kWakeSlack >= deadline; });
     sleepers_.erase(std::remove_if(sleepers_.begin(), sleepers_.end(), [&](const Sleeper& s) { return s.id == id; }),
                     sleepers_.end());
     if (ended_) {
@@ -55,10 +58,17 @@ bool EngineClock::sleepFor(double seconds) {
 
 void EngineClock::advance(double seconds, bool waitForSleepers) {
     std::unique_lock<std::mutex> lock(mutex_);
+    // Threads started since the last step first reach their first sleep at the current time, so what
+    // they do does not depend on how fast they got going.
+    if (waitForSleepers && !woken_.empty() && !ended_) {
+        if (!settled_.wait_for(lock, std::chrono::seconds(2), [&] { return woken_.empty() || ended_; }))
+            ENGINE_LOGW("EngineClock", "a background thread did not settle within 2 s");
+        woken_.clear();
+    }
     now_ += seconds;
     bool any = false;
     for (const Sleeper& s : sleepers_)
-        if (s.deadline <= now_ && std::find(woken_.begin(), woken_.end(), s.id) == woken_.end()) {
+        if (s.deadline <= now_ + kWakeSlack && std::find(woken_.begin(), woken_.end(), s.id) == woken_.end()) {
             woken_.push_back(s.id);
             any = true;
         }
@@ -78,7 +88,11 @@ void EngineClock::startThread(const std::string& name, std::function<void()> bod
     std::lock_guard<std::mutex> lock(mutex_);
     if (ended_) return;
     ++running_;
-    threads_.emplace_back([this, name, body = std::move(body)] {
+    // Unsettled until it first sleeps or finishes (see advance()).
+    const long startId = nextSleeperId_++;
+    woken_.push_back(startId);
+    threads_.emplace_back([this, name, startId, body = std::move(body)] {
+        tWokenId = startId;
         body();
         std::lock_guard<std::mutex> l(mutex_);
         --running_;

@@ -67,7 +67,7 @@ void Scheduler::unscheduleUpdate(void* target) {
 void Scheduler::unscheduleAllForTarget(void* target) {
     for (auto& e : entries_)
         if (e->target == target) e->alive = false;
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    pausedTargets_.erase(target);
     compact();
 }
 
@@ -79,20 +79,16 @@ void Scheduler::unscheduleAll() {
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const { return find(target, key, false) != nullptr; }
 
-void Scheduler::pauseTarget(void* target) {
-    if (!isTargetPaused(target)) pausedTargets_.push_back(target);
-}
+void Scheduler::pauseTarget(void* target) { pausedTargets_.insert(target); }
 
 void Scheduler::resumeTarget(void* target) {
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    if (pausedTargets_.erase(target) == 0) return;  // not paused: nothing to re-stamp
     // Time spent paused does not count.
     for (auto& e : entries_)
         if (e->target == target) e->servedUntil = std::max(e->servedUntil, now_);
 }
 
-bool Scheduler::isTargetPaused(void* target) const {
-    return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
-}
+bool Scheduler::isTargetPaused(void* target) const { return pausedTargets_.count(target) > 0; }
 
 void Scheduler::compact() {
     if (updating_ > 0) return;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -68,7 +69,7 @@ private:
     void compact();
 
     std::vector<std::shared_ptr<Entry>> entries_;
-    std::vector<void*> pausedTargets_;
+    std::unordered_set<void*> pausedTargets_;  // looked up for every entry every frame
     double now_ = 0;
     int updating_ = 0;
 };

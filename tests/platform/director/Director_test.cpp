@@ -1,0 +1,175 @@
+// The director's frame: scene changes, fade transitions, the stopped frame loop.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "FrameFixture.h"
+#include "engine/actions/Actions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using namespace engine;
+
+class DirectorTest : public testutil::FrameFixture {
+protected:
+    // A scene that records its enter and exit in the shared log.
+    class LoggingScene : public Scene {
+    public:
+        LoggingScene(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+        void onEnter() override {
+            Scene::onEnter();
+            log_.push_back(name_ + " enter");
+        }
+        void onExit() override {
+            Scene::onExit();
+            log_.push_back(name_ + " exit");
+        }
+
+    private:
+        std::vector<std::string>& log_;
+        std::string name_;
+    };
+    std::shared_ptr<LoggingScene> logging(const std::string& name) {
+        auto s = std::make_shared<LoggingScene>(log_, name);
+        s->init();
+        return s;
+    }
+    // A touch listener on a full-size node of the scene, counting began touches.
+    void listenOn(Scene& scene, int& count) {
+        auto n = Node::create();
+        n->setContentSize(director().getWinSize());
+        scene.addChild(n);
+        auto l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [&count](const Touch&) {
+            ++count;
+            return true;
+        };
+        director().eventDispatcher().addEventListenerWithSceneGraphPriority(l, n.get());
+    }
+};
+
+TEST_F(DirectorTest, SceneChangesTakeEffectNextFrameInCallOrder) {
+    auto a = logging("a");
+    auto b = logging("b");
+    director().replaceScene(a);
+    director().pushScene(b);
+    EXPECT_EQ(director().getRunningScene(), scene_.get());
+    EXPECT_TRUE(log_.empty());
+    frame(1.0 / 60);
+    EXPECT_EQ(director().getRunningScene(), b.get());
+    EXPECT_EQ(director().sceneCount(), 2u);
+    EXPECT_EQ(log_, (std::vector<std::string>{"a enter", "a exit", "b enter"}));
+    EXPECT_FALSE(scene_->isRunning());
+    EXPECT_FALSE(a->isRunning());
+
+    director().popScene();
+    EXPECT_EQ(director().getRunningScene(), b.get());
+    frame(1.0 / 60);
+    EXPECT_EQ(director().getRunningScene(), a.get());
+    EXPECT_EQ(director().sceneCount(), 1u);
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+}
+
+TEST_F(DirectorTest, SceneUnderAPushedOneRestsAndResumes) {
+    auto n = addNode();
+    n->runAction(MoveBy::create(2, {20, 0}));
+    frame(0.5);
+    director().pushScene(Scene::create());
+    frame(1.0 / 60);
+    frames(1.0, 10);
+    EXPECT_NEAR(n->getPositionX(), 5, 1e-3);
+    director().popScene();
+    frame(1.0 / 60);  // pops at the start of the frame; the scene runs this frame again
+    frame(0.5);
+    EXPECT_NEAR(n->getPositionX(), 5 + 10 * (1.0 / 60 + 0.5), 1e-3);
+}
+
+TEST_F(DirectorTest, FadeReplaceRunsTheOutgoingSceneAndBlocksInputUntilDone) {
+    int oldTouches = 0, newTouches = 0;
+    listenOn(*scene_, oldTouches);
+    auto mover = addNode();
+    mover->runAction(MoveBy::create(2, {100, 0}));
+    auto next = Scene::create();
+    listenOn(*next, newTouches);
+    int nextTicks = 0;
+    next->schedule([&](float) { ++nextTicks; }, "tick");
+
+    director().replaceScene(TransitionFade::create(1.f, next));
+    frame(1.0 / 60);
+    EXPECT_NE(director().getRunningScene(), next.get());
+    EXPECT_FALSE(director().eventDispatcher().isEnabled());
+    frames(0.5, 30);
+    // The outgoing scene's actions keep running; the incoming scene's schedules already run.
+    EXPECT_GT(mover->getPositionX(), 0.f);
+    EXPECT_GT(nextTicks, 0);
+    director().eventDispatcher().dispatchTouchBegan(1, {10, 10});
+    director().eventDispatcher().dispatchTouchEnded(1, {10, 10});
+    EXPECT_EQ(oldTouches, 0);
+    EXPECT_EQ(newTouches, 0);
+
+    frames(0.55, 33);
+    EXPECT_EQ(director().getRunningScene(), next.get());
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_FALSE(scene_->isRunning());
+    EXPECT_TRUE(director().eventDispatcher().isEnabled());
+    director().eventDispatcher().dispatchTouchBegan(2, {10, 10});
+    director().eventDispatcher().dispatchTouchEnded(2, {10, 10});
+    EXPECT_EQ(newTouches, 1);
+    EXPECT_EQ(oldTouches, 0);
+    // The outgoing scene was cleaned up: its actions stopped where they were.
+    const float left = mover->getPositionX();
+    frame(1.0);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), left);
+}
+
+TEST_F(DirectorTest, StoppedFrameLoopRunsPostedTasksOnly) {
+    auto n = addNode();
+    int ticks = 0, tasks = 0;
+    n->schedule([&](float) { ++ticks; }, "tick");
+    n->runAction(MoveBy::create(1, {10, 0}));
+    director().stopAnimation();
+    director().postToMainThread([&] { ++tasks; });
+    const double timeBefore = director().animationTime();
+    frames(2.0, 4);
+    EXPECT_EQ(tasks, 1);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+    EXPECT_DOUBLE_EQ(director().animationTime(), timeBefore);
+
+    director().startAnimation();
+    frame(0.5);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_NEAR(n->getPositionX(), 5, 1e-3);
+}
+
+TEST_F(DirectorTest, TaskPostedFromAnotherThreadRunsOnTheNextFrame) {
+    int ranOnMain = 0;
+    std::thread poster([&] {
+        director().postToMainThread([&] { ranOnMain += director().isMainThread() ? 1 : 100; });
+    });
+    poster.join();
+    EXPECT_EQ(ranOnMain, 0);
+    frame(1.0 / 60);
+    EXPECT_EQ(ranOnMain, 1);
+}
+
+TEST_F(DirectorTest, EndCallsTheHookAndLaterFramesDoNothing) {
+    int hooks = 0, tasks = 0;
+    director().setEndHook([&] { ++hooks; });
+    director().end();
+    director().end();
+    EXPECT_EQ(hooks, 1);
+    EXPECT_TRUE(director().hasEnded());
+    director().postToMainThread([&] { ++tasks; });
+    frame(1.0);
+    EXPECT_EQ(tasks, 0);
+}
+
+}  // namespace
