@@ -79,7 +79,8 @@ HeadlessContext::~HeadlessContext() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, static_cast<EGLContext>(context_));
     }
-    if (display) eglTerminate(display);
+    // The display is not terminated: that would unload Mesa's driver, and what the driver keeps by
+    // design would then show as leaks no one can name. A later create() gets the same display again.
 }
 
 bool HeadlessContext::makeCurrent() {
