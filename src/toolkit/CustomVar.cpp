@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/actions/Actions.h"
+#include "engine/scene/Layer.h"
 #include "engine/storage/UserDefault.h"
+#include "skeleton/SkeletonNode.h"
+#include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebDB.h"
+#include "toolkit/ZolebRes.h"
 #include "toolkit/ZolebUserData.h"
 
 namespace {
@@ -67,4 +72,79 @@ int CustomVar::getOutfitState(int part, int variant) {
 }
 void CustomVar::setOutfitState(int part, int variant, int state) {
     ZolebUserData::SaveIntData(keyFor("OUTFIT_STATE_%d%d", part, variant), state);
+}
+
+// --- visual helpers ---
+
+void CustomVar::setSpOutfit(skeleton::SkeletonNode* node, int part, int variant) {
+    if (node == nullptr) return;
+    auto dress = [&](const char* slot, const char* attachmentFormat) {
+        node->setAttachment(slot, keyFor(attachmentFormat, variant));
+    };
+    switch (part) {
+        case OUTFIT_SKIN: node->setSkin(keyFor("Skin%d", variant)); break;
+        case OUTFIT_PECI: dress("Peci", "Peci%d"); break;
+        case OUTFIT_KOKO:
+            dress("Koko", "Koko%d");
+            // The right sleeve's attachment carries a 1, the left one's does not.
+            dress("LenganKanan", "LenganKanan1Koko%d");
+            dress("LenganKiri", "LenganKiriKoko%d");
+            break;
+        case OUTFIT_SARUNG: dress("Sarung", "Sarung%d"); break;
+        case OUTFIT_SANDAL:
+            dress("SandalKananAtas", "SandalKananAtas%d");
+            dress("SandalKananBawah", "SandalKananBawah%d");
+            dress("SandalKiriAtas", "SandalKiriAtas%d");
+            dress("SandalKiriBawah", "SandalKiriBawah%d");
+            break;
+        default: break;
+    }
+}
+
+void CustomVar::addFGBase(engine::Layer* layer, int z, bool animate) {
+    if (layer == nullptr) return;
+    const float rx = GlobalVar::relativeSize.width;
+    // Distance the pieces slide in from, design units.
+    constexpr float kSlide = 200.f;
+    struct Piece {
+        const char* frame;
+        engine::Vec2 at;
+        bool mirrored;
+        engine::Vec2 slideFrom;  // offset the animated piece starts at
+    };
+    const Piece pieces[] = {
+        {"Forground.png", {rx + 512, 0}, false, {0, -kSlide}},
+        {"OrnamenPohon.png", {rx + 1212, 500}, true, {kSlide, 0}},
+        {"OrnamenPohon.png", {rx - 142, 500}, false, {-kSlide, 0}},
+        {"OrnamenSemak.png", {rx + 1234, 100}, true, {kSlide, 0}},
+        {"OrnamenSemak.png", {rx - 210, 100}, false, {-kSlide, 0}},
+    };
+    bool ground = true;
+    for (const Piece& piece : pieces) {
+        engine::SpritePtr sprite = ZolebRes::createSprite(piece.frame, false);
+        if (ground) sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
+        ground = false;
+        sprite->setFlippedX(piece.mirrored);
+        sprite->setPosition(piece.at);
+        layer->addChild(sprite, z);
+        if (animate) {
+            sprite->setPosition(piece.at + piece.slideFrom);
+            sprite->runAction(engine::EaseSineOut::create(
+                engine::MoveBy::create(0.5f, engine::Vec2(-piece.slideFrom.x, -piece.slideFrom.y))));
+        }
+    }
+}
+
+std::shared_ptr<engine::Animate> CustomVar::getAnimation(bool boy) {
+    static const char* const kBoy[] = {
+        "SpriteKarakterCowok1.png", "SpriteKarakterCowok1.png", "SpriteKarakterCowok1.png", "SpriteKarakterCowok1.png",
+        "SpriteKarakterCowok1.png", "SpriteKarakterCowok1.png", "SpriteKarakterCowok1.png", "SpriteKarakterCowok2.png",
+    };
+    static const char* const kGirl[] = {
+        "SpriteKarakterCewek1.png", "SpriteKarakterCewek1.png", "SpriteKarakterCewek1.png", "SpriteKarakterCewek2.png",
+        "SpriteKarakterCewek1.png", "SpriteKarakterCewek1.png", "SpriteKarakterCewek1.png", "SpriteKarakterCewek1.png",
+    };
+    std::vector<engine::SpriteFramePtr> frames;
+    for (const char* name : boy ? kBoy : kGirl) frames.push_back(ZolebRes::createSprite(name, false)->getSpriteFrame());
+    return engine::Animate::create(engine::Animation::create(std::move(frames), 0.2f, 1));
 }

@@ -1,9 +1,20 @@
 #pragma once
 // Game data that outlives a screen: the quiz report per game (play count, average, best score), the
-// chosen game, the name voice now playing and the mascot's saved wardrobe. Main thread only.
+// chosen game, the name voice now playing and the mascot's saved wardrobe; and the visual helpers many
+// screens share (dressing the mascot, the foreground decoration, the characters' frame animation).
+// Main thread only.
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Animate;
+class Layer;
+}  // namespace engine
+namespace skeleton {
+class SkeletonNode;
+}  // namespace skeleton
 
 class CustomVar {
 public:
@@ -34,4 +45,14 @@ public:
     static void setSavedOutfit(int part, int variant);
     static int getOutfitState(int part, int variant);
     static void setOutfitState(int part, int variant, int state);
+
+    // --- visual helpers ---
+    // Dresses the mascot: the part's skin or slot attachments for variant n. A part outside
+    // OUTFIT_PART changes nothing; a variant the skeleton lacks is the skeleton's to report.
+    static void setSpOutfit(skeleton::SkeletonNode* node, int part, int variant);
+    // Ground, two trees and two bushes (one of each mirrored) at local z; animated, they slide into
+    // place from 200 units outside over 0.5 s.
+    static void addFGBase(engine::Layer* layer, int z, bool animate);
+    // Eight frames of 0.2 s played once (1.6 s) for the boy or the girl character; callers repeat it.
+    static std::shared_ptr<engine::Animate> getAnimation(bool boy);
 };
