@@ -1,0 +1,13 @@
+#include "promotion/NativeAds.h"
+
+#include "engine/base/Log.h"
+
+void NativeAds::initWithAdspotID(const std::string& adspotID) {
+    ENGINE_LOGD("NativeAds", "initWithAdspotID %s", adspotID.c_str());
+}
+
+void NativeAds::setOfflineData(const std::string& title, const std::string& text, const std::string& package,
+                               const std::string& iconPath) {
+    ENGINE_LOGD("NativeAds", "setOfflineData %s|%s|%s|%s", title.c_str(), text.c_str(), package.c_str(),
+                iconPath.c_str());
+}

@@ -1,0 +1,36 @@
+#include "AppHarness.h"
+
+#include "engine/app/Application.h"
+#include "engine/storage/UserDefault.h"
+#include "jni/VirtualMachine.h"
+
+namespace harness {
+
+std::vector<std::string> AppScreenTest::describe(const std::vector<recording::HostCall>& calls) {
+    std::vector<std::string> out;
+    for (const auto& c : calls) {
+        std::string line = c.classPath.substr(c.classPath.rfind('/') + 1) + "." + c.method + c.signature;
+        for (const auto& a : c.args) line += " " + a;
+        out.push_back(line);
+    }
+    return out;
+}
+
+void AppScreenTest::bootApp() {
+    ASSERT_TRUE(recording::startRecordingHost()) << "no VM with the recording host";
+    static bool loaded = false;
+    // The load runs the start hook once per process, which makes the AppShell.
+    if (!loaded) loaded = jni::loadLibrary(AH_APP_LIBRARY);
+    ASSERT_TRUE(loaded) << "the VM could not load " << AH_APP_LIBRARY;
+    ASSERT_NE(engine::Application::getInstance(), nullptr) << "the start hook made no application";
+    recording::reset();
+    // Settings come from this test's fresh writable folder.
+    engine::UserDefault::instance().reloadForTests();
+    beforeLaunch();
+    engine::Application::setLaunchFrameSize(launchFrame());
+    ASSERT_TRUE(engine::Application::launch());
+    // The first scene is run on the next frame.
+    frame();
+}
+
+}  // namespace harness

@@ -1,0 +1,30 @@
+#pragma once
+// The app boot for screen tests, on top of ScreenTest: the VM with the recording host, the app's
+// library loaded into it (its start hook makes the AppShell), then launch finished in a window of
+// launchFrame() pixels. The test binary links the same libasmaulhusna.so the VM loads, so there is
+// one copy of every static. One process per test: the VM starts once per process.
+
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "RecordingHost.h"
+
+namespace harness {
+
+class AppScreenTest : public ScreenTest {
+public:
+    // Host calls received since the last take, oldest first.
+    static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
+    // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
+    static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+
+protected:
+    // The window the launch makes; override for other windows.
+    virtual engine::Size launchFrame() const { return {1366, 768}; }
+    // Runs after the host is up and before launch: script answers, store settings.
+    virtual void beforeLaunch() {}
+    void bootApp() override;
+};
+
+}  // namespace harness
