@@ -2,6 +2,10 @@
 // names is there and resolves against the atlas.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,26 @@ TEST_F(DemoSkeletons, ByeWaves) {
     float start = node->findBone("armWave")->worldRotation;
     frames(0.25, 5);
     EXPECT_NE(node->findBone("armWave")->worldRotation, start);
+}
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(DemoSkeletons, TheGeneratorWritesTheSameBytesEveryRun) {
+    namespace fs = std::filesystem;
+    fs::path a = fs::path(folder_) / "run-a", b = fs::path(folder_) / "run-b";
+    for (const fs::path& out : {a, b}) {
+        std::string command = std::string(AH_SKELETON_GENERATOR) + " --out " + out.string() + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    for (const char* name : {"Vund.json", "Vund.atlas", "Vund.png", "bye.json", "bye.atlas", "bye.png"}) {
+        std::string first = bytesOf(a / "spine" / name);
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_EQ(first, bytesOf(b / "spine" / name)) << name;
+        EXPECT_EQ(first, bytesOf(fs::path(kRoot) / "spine" / name)) << name << " differs from the pack's";
+    }
 }
 
 }  // namespace

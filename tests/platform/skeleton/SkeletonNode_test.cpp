@@ -193,6 +193,16 @@ TEST_F(SkeletonNodeTest, AQueueBehindALoopWaitsForTheLoopInProgress) {
     EXPECT_EQ(node->getCurrentAnimation(0), "hold0");
 }
 
+TEST_F(SkeletonNodeTest, QueuedOnAnEmptyTrackItStartsAfterItsDelay) {
+    auto node = addSkeleton();
+    ASSERT_TRUE(node->addAnimation(2, "turn", false, 0.5f));
+    frames(0.4, 4);
+    EXPECT_EQ(node->getCurrentAnimation(2), "");
+    frames(0.6, 6);  // 1 s in: turn has played for 0.5 s
+    EXPECT_EQ(node->getCurrentAnimation(2), "turn");
+    EXPECT_NEAR(rotationOf(*node, "arm"), 45.f, 1e-2);
+}
+
 TEST_F(SkeletonNodeTest, LaterTracksPoseOverEarlierOnes) {
     auto node = addSkeleton();
     node->setAnimation(0, "hold0", true);
