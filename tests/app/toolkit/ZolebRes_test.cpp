@@ -1,0 +1,549 @@
+// ZolebRes without a host VM: buttons and their pressed look, texture packs, the resources root, the
+// package file's marker and the extraction of password-protected archives.
+#include "toolkit/ZolebRes.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/toolkit/ToolkitFixtures.h"
+#include "engine/director/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/storage/TempFolder.h"
+#include "toolkit/ZolebUserData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using toolkittest::LogLines;
+
+class ZolebResTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        engine::Director::instance().resetForTests();
+        auto& files = engine::FileUtils::instance();
+        files.setAssetRoot(assets.path());
+        files.setWritablePath(writable.path());
+        engine::UserDefault::instance().reloadForTests();
+        clearCaches();
+        ZolebRes::mode = 1;
+        ZolebRes::USING_DOUBLE_RESOURCES = false;
+        ZolebRes::respath.clear();
+        ZolebUserData::init();
+    }
+    void TearDown() override {
+        engine::Director::instance().resetForTests();
+        clearCaches();
+        ZolebRes::respath.clear();
+        auto& files = engine::FileUtils::instance();
+        files.setAssetRoot("");
+        files.setWritablePath("");
+        engine::UserDefault::instance().reloadForTests();
+    }
+    static void clearCaches() {
+        engine::SpriteFrameCache::instance().removeSpriteFrames();
+        engine::TextureCache::instance().removeAll();
+    }
+    bool assetLoaded() { return engine::UserDefault::instance().getBoolForKey("assetLoaded", true); }
+
+    testutil::TempFolder assets;
+    testutil::TempFolder writable;
+};
+
+// --- buttons ---
+
+bool isGrey(const engine::Node* n) { return n->getColor() == engine::colors::kGray; }
+bool isWhite(const engine::Node* n) { return n->getColor() == engine::Color3B(255, 255, 255); }
+
+struct AnchorCase {
+    int anchor;
+    float fx, fy;  // fraction of the image that stays put
+    float x, y;    // pressed-image offset on a 200 x 100 image
+};
+
+// From the anchor table: offset ((w - 0.99 w) fx, (h - 0.99 h) fy); 9 and -1 act as top-left.
+const std::vector<AnchorCase> kAnchors = {
+    {ZolebRes::ANCHOR_CENTER, 0.5f, 0.5f, 1, 0.5f},    {ZolebRes::ANCHOR_TOP, 0.5f, 1, 1, 1},
+    {ZolebRes::ANCHOR_TOP_RIGHT, 1, 1, 2, 1},          {ZolebRes::ANCHOR_RIGHT, 1, 0.5f, 2, 0.5f},
+    {ZolebRes::ANCHOR_BOTTOM_RIGHT, 1, 0, 2, 0},       {ZolebRes::ANCHOR_BOTTOM, 0.5f, 0, 1, 0},
+    {ZolebRes::ANCHOR_BOTTOM_LEFT, 0, 0, 0, 0},        {ZolebRes::ANCHOR_LEFT, 0, 0.5f, 0, 0.5f},
+    {ZolebRes::ANCHOR_TOP_LEFT, 0, 1, 0, 1},           {9, 0, 1, 0, 1},
+    {-1, 0, 1, 0, 1},
+};
+
+// The anchor's point of a shrunk image (scaled about its lower-left corner) in the item's space.
+engine::Vec2 anchorPointOf(const engine::Node* image, float fx, float fy) {
+    const engine::Size s = image->getContentSize();
+    return {image->getPosition().x + image->getScaleX() * s.width * fx,
+            image->getPosition().y + image->getScaleY() * s.height * fy};
+}
+
+void expectPressedLook(const engine::Node* image, const AnchorCase& c) {
+    EXPECT_FLOAT_EQ(image->getScaleX(), 0.99f);
+    EXPECT_FLOAT_EQ(image->getScaleY(), 0.99f);
+    EXPECT_TRUE(isGrey(image));
+    EXPECT_NEAR(image->getPosition().x, c.x, 1e-4);
+    EXPECT_NEAR(image->getPosition().y, c.y, 1e-4);
+    // The anchor's point stays where the full-size image has it.
+    const engine::Vec2 p = anchorPointOf(image, c.fx, c.fy);
+    EXPECT_NEAR(p.x, 200 * c.fx, 1e-3);
+    EXPECT_NEAR(p.y, 100 * c.fy, 1e-3);
+}
+
+void expectPlain(const engine::Node* image) {
+    EXPECT_FLOAT_EQ(image->getScaleX(), 1.f);
+    EXPECT_EQ(image->getPosition(), engine::Vec2(0, 0));
+    EXPECT_TRUE(isWhite(image));
+}
+
+class ZolebResButtonTest : public ZolebResTest {
+protected:
+    void SetUp() override {
+        ZolebResTest::SetUp();
+        toolkittest::writePng(assets.path() + "internal/btn.png", 200, 100);
+        toolkittest::writePng(assets.path() + "internal/off.png", 120, 60);
+    }
+};
+
+TEST_F(ZolebResButtonTest, PressedImageShrinksAboutTheAnchorForEveryAnchor) {
+    for (const auto& c : kAnchors) {
+        SCOPED_TRACE("anchor " + std::to_string(c.anchor));
+        int clicks = 0;
+        auto oneImage = ZolebRes::createButton("internal/btn.png", [&](engine::MenuItem*) { ++clicks; }, c.anchor, true);
+        auto full = ZolebRes::createButton("internal/btn.png", "internal/off.png", nullptr, c.anchor, true, false);
+        for (auto* item : {oneImage.get(), full.get()}) {
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->getContentSize(), engine::Size(200, 100));
+            expectPlain(item->getNormalImage());
+            expectPressedLook(item->getSelectedImage(), c);
+            // createButton greys the disabled image, unscaled and in place.
+            EXPECT_TRUE(isGrey(item->getDisabledImage()));
+            EXPECT_FLOAT_EQ(item->getDisabledImage()->getScaleX(), 1.f);
+        }
+        EXPECT_EQ(full->getDisabledImage()->getContentSize(), engine::Size(120, 60));
+        oneImage->activate();
+        EXPECT_EQ(clicks, 1);
+
+        auto pair = ZolebRes::getButtonPosition(oneImage->getNormalImage(), c.anchor);
+        EXPECT_NEAR(pair.first, c.x, 1e-4);
+        EXPECT_NEAR(pair.second, c.y, 1e-4);
+    }
+}
+
+TEST_F(ZolebResButtonTest, SwapPutsThePressedLookOnTheNormalImage) {
+    for (const auto& c : kAnchors) {
+        SCOPED_TRACE("anchor " + std::to_string(c.anchor));
+        auto item = ZolebRes::createButton("internal/btn.png", "internal/off.png", nullptr, c.anchor, true, true);
+        expectPressedLook(item->getNormalImage(), c);
+        expectPlain(item->getSelectedImage());
+        expectPlain(item->getDisabledImage());
+    }
+}
+
+TEST_F(ZolebResButtonTest, OtherFormsOfButtons) {
+    // Without a callback: activating does nothing, and nothing breaks.
+    auto silent = ZolebRes::createButton("internal/btn.png", ZolebRes::ANCHOR_CENTER, true);
+    silent->activate();
+    expectPressedLook(silent->getSelectedImage(), kAnchors[0]);
+
+    // initButton: the disabled image stays untinted.
+    auto item = engine::MenuItemSprite::create(nullptr, nullptr);
+    ZolebRes::initButton(item.get(), "internal/btn.png", nullptr, ZolebRes::ANCHOR_TOP_RIGHT, true);
+    expectPlain(item->getNormalImage());
+    expectPressedLook(item->getSelectedImage(), kAnchors[2]);
+    expectPlain(item->getDisabledImage());
+
+    // The full initButton form matches createButton.
+    ZolebRes::initButton(item.get(), "internal/btn.png", "internal/off.png", nullptr, ZolebRes::ANCHOR_BOTTOM_LEFT, true,
+                         false);
+    expectPressedLook(item->getSelectedImage(), kAnchors[6]);
+    EXPECT_TRUE(isGrey(item->getDisabledImage()));
+
+    // Three images: used as they are.
+    auto three = ZolebRes::createButton("internal/btn.png", "internal/off.png", "internal/btn.png", nullptr,
+                                        ZolebRes::ANCHOR_CENTER, true);
+    expectPlain(three->getNormalImage());
+    expectPlain(three->getSelectedImage());
+    expectPlain(three->getDisabledImage());
+    EXPECT_EQ(three->getSelectedImage()->getContentSize(), engine::Size(120, 60));
+}
+
+TEST_F(ZolebResButtonTest, AButtonWithAMissingImageIsStillBuilt) {
+    LogLines log;
+    auto item = ZolebRes::createButton("internal/none.png", ZolebRes::ANCHOR_CENTER, true);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->getNormalImage(), nullptr);
+    EXPECT_EQ(item->getContentSize(), engine::Size(0, 0));
+    // One line per image made: normal, pressed, disabled.
+    EXPECT_EQ(log.count("HILANG internal/none.png"), 3);
+    EXPECT_FALSE(assetLoaded());
+
+    // A frame no pack holds: an empty sprite, no HILANG, "assetLoaded" untouched.
+    engine::UserDefault::instance().setBoolForKey("assetLoaded", true);
+    log.clear();
+    auto framed = ZolebRes::createButton("SceneMenu/Absent.png", ZolebRes::ANCHOR_CENTER, false);
+    ASSERT_NE(framed->getNormalImage(), nullptr);
+    EXPECT_TRUE(log.startingWith("HILANG").empty());
+    EXPECT_TRUE(assetLoaded());
+}
+
+// --- texture packs ---
+
+class ZolebResPackTest : public ZolebResTest {
+protected:
+    void writePack(const std::string& name, const std::vector<toolkittest::PackFrame>& frames) {
+        toolkittest::writePng(assets.path() + "tpack/" + name + ".png", 64, 64);
+        toolkittest::writeBytes(assets.path() + "tpack/" + name + ".plist", toolkittest::packList(frames, name + ".png"));
+    }
+    engine::SpriteFrameCache& frames() { return engine::SpriteFrameCache::instance(); }
+};
+
+TEST_F(ZolebResPackTest, LoadingTwiceRegistersTheFramesOnce) {
+    writePack("A", {{"a1.png", 0, 0, 10, 10}, {"a2.png", 10, 0, 20, 10}});
+    LogLines log;
+    ZolebRes::loadTexturePack("A");
+    ASSERT_NE(frames().findSpriteFrame("a1.png"), nullptr);
+    const auto first = frames().findSpriteFrame("a2.png");
+    const size_t count = frames().size();
+    ZolebRes::loadTexturePack("A");
+    EXPECT_EQ(frames().size(), count);
+    // The same frame objects: the list was not read again.
+    EXPECT_EQ(frames().findSpriteFrame("a2.png"), first);
+    EXPECT_TRUE(log.startingWith("HILANG").empty());
+    EXPECT_TRUE(assetLoaded());
+
+    auto sprite = ZolebRes::createSprite("a2.png", false);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(20, 10));
+    EXPECT_EQ(sprite->getSpriteFrameName(), "a2.png");
+}
+
+TEST_F(ZolebResPackTest, UnloadingRemovesOnlyThatPacksFrames) {
+    writePack("A", {{"a1.png", 0, 0, 10, 10}});
+    writePack("B", {{"b1.png", 0, 0, 10, 10}});
+    ZolebRes::loadTexturePack("A");
+    ZolebRes::loadTexturePack("B");
+
+    ZolebRes::unloadTexturePack("Never");
+    EXPECT_NE(frames().findSpriteFrame("a1.png"), nullptr);
+    EXPECT_NE(frames().findSpriteFrame("b1.png"), nullptr);
+
+    ZolebRes::unloadTexturePack("A");
+    EXPECT_EQ(frames().findSpriteFrame("a1.png"), nullptr);
+    EXPECT_NE(frames().findSpriteFrame("b1.png"), nullptr);
+
+    // Loaded again after the unload: the frames come back.
+    ZolebRes::loadTexturePack("A");
+    EXPECT_NE(frames().findSpriteFrame("a1.png"), nullptr);
+}
+
+TEST_F(ZolebResPackTest, AMissingPackIsMarkedAndAddsNothing) {
+    LogLines log;
+    ZolebRes::loadTexturePack("Gone");
+    EXPECT_EQ(log.count("HILANG tpack/Gone"), 1);
+    EXPECT_FALSE(assetLoaded());
+    EXPECT_EQ(frames().size(), 0u);
+}
+
+TEST_F(ZolebResPackTest, OnlyModeOneLoadsPacks) {
+    writePack("A", {{"a1.png", 0, 0, 10, 10}});
+    for (int mode : {0, 2}) {
+        ZolebRes::mode = mode;
+        ZolebRes::loadTexturePack("A");
+        EXPECT_EQ(frames().findSpriteFrame("a1.png"), nullptr) << "mode " << mode;
+    }
+    ZolebRes::mode = 1;
+    ZolebRes::loadTexturePack("A");
+    ZolebRes::mode = 0;
+    ZolebRes::unloadTexturePack("A");
+    EXPECT_NE(frames().findSpriteFrame("a1.png"), nullptr);
+}
+
+// --- resources root ---
+
+TEST_F(ZolebResTest, TheRootIsReloadedWhileItIsShort) {
+    EXPECT_EQ(ZolebRes::getResourcesPath(), "");
+    // Every call reads the store again while the root is 4 characters or shorter.
+    ZolebUserData::SaveStringData("resourcespath", "abc/");
+    EXPECT_EQ(ZolebRes::getResourcesPath(), "abc/");
+    ZolebUserData::SaveStringData("resourcespath", "/data/Resources/");
+    EXPECT_EQ(ZolebRes::getResourcesPath(), "/data/Resources/");
+    // Longer than 4: kept.
+    ZolebUserData::SaveStringData("resourcespath", "");
+    EXPECT_EQ(ZolebRes::getResourcesPath(), "/data/Resources/");
+}
+
+TEST_F(ZolebResTest, BasenameIsTheFolderPart) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a/b/c.zip", "a/b"}, {"a\\b\\c.zip", "a\\b"}, {"c.zip", "c.zip"}, {"/c.zip", ""}, {"a/b\\c", "a/b"}};
+    for (const auto& [path, folder] : cases) EXPECT_EQ(ZolebRes::basename(path), folder) << path;
+}
+
+// --- the package file's marker ---
+
+std::vector<unsigned char> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(ZolebResMarker, TheMarkerIsCutWhereItFirstStarts) {
+    const std::string m = ZolebRes::kArchiveMarker;
+    ASSERT_EQ(m.size(), 6u);
+    const std::string before19999(19999, 'x');
+    const std::string before20000(20000, 'x');
+    struct Case {
+        const char* what;
+        std::string data;
+        std::string rest;
+    };
+    const std::vector<Case> cases = {
+        {"at 0", m + "PK-rest", "PK-rest"},
+        {"at 19999", before19999 + m + "tail", before19999 + "tail"},
+        {"at 20000: not searched, first 6 dropped", before20000 + m + "t", before20000.substr(6) + m + "t"},
+        {"absent", "abcdefghij", "ghij"},
+        {"first of two", "ab" + m + "cd" + m, "abcd" + m},
+        {"at the very end", "abc" + m, "abc"},
+        {"cut off by the end", "abcdefgh" + m.substr(0, 3), "gh" + m.substr(0, 3)},
+        {"exactly the marker", m, ""},
+        {"six bytes, no marker", "abcdef", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZolebRes::stripArchiveMarker(bytesOf(c.data)), bytesOf(c.rest)) << c.what;
+}
+
+TEST(ZolebResMarker, AFileShorterThanTheMarkerGivesNothing) {
+    for (std::string data : {"", "a", "abcde"}) EXPECT_TRUE(ZolebRes::stripArchiveMarker(bytesOf(data)).empty()) << data;
+}
+
+// --- extraction ---
+
+struct Entry {
+    std::string name;  // a name ending with "/" is a folder
+    std::string data;
+};
+
+// Traditional PKWARE encryption, for fixtures: Debian's minizip writer is built without it (with a
+// password it marks the entry encrypted but writes it plain), so encrypted entries are written raw.
+class Encryptor {
+public:
+    explicit Encryptor(const std::string& password) {
+        for (unsigned char c : password) update(c);
+    }
+    unsigned char encrypt(unsigned char plain) {
+        const unsigned t = (k2 | 2u) & 0xffffu;
+        const auto cipher = static_cast<unsigned char>(plain ^ ((t * (t ^ 1u)) >> 8));
+        update(plain);
+        return cipher;
+    }
+
+private:
+    static uint32_t crc(uint32_t c, unsigned char b) {
+        c ^= b;
+        for (int i = 0; i < 8; ++i) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        return c;
+    }
+    void update(unsigned char c) {
+        k0 = crc(k0, c);
+        k1 = (k1 + (k0 & 0xffu)) * 134775813u + 1u;
+        k2 = crc(k2, static_cast<unsigned char>(k1 >> 24));
+    }
+    uint32_t k0 = 305419896u, k1 = 591751049u, k2 = 878082192u;
+};
+
+std::string rawDeflate(const std::string& data) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A zip written by minizip's writer; with a password every file entry is encrypted.
+void writeZip(const std::string& path, const std::vector<Entry>& entries, const std::string& password) {
+    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& e : entries) {
+        zip_fileinfo info{};
+        const bool folder = !e.name.empty() && e.name.back() == '/';
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
+        if (password.empty() || folder) {
+            ASSERT_EQ(zipOpenNewFileInZip3(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                           nullptr, 0),
+                      ZIP_OK);
+            if (!e.data.empty()) zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size()));
+            zipCloseFileInZip(zf);
+            continue;
+        }
+        // Flag bit 0: encrypted. The 12-byte header ends with the CRC's high byte (the password check).
+        ASSERT_EQ(zipOpenNewFileInZip4(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                       Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                       0, 0, 1),
+                  ZIP_OK);
+        std::string plain = "0123456789a";
+        plain += static_cast<char>((crc >> 24) & 0xff);
+        plain += rawDeflate(e.data);
+        Encryptor enc(password);
+        std::string cipher;
+        for (unsigned char c : plain) cipher += static_cast<char>(enc.encrypt(c));
+        zipWriteInFileInZip(zf, cipher.data(), static_cast<unsigned>(cipher.size()));
+        zipCloseFileInZipRaw(zf, static_cast<uLong>(e.data.size()), crc);
+    }
+    zipClose(zf, nullptr);
+}
+
+// Every file and folder under root, relative, sorted.
+std::vector<std::string> treeOf(const std::string& root) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        out.push_back(fs::relative(e.path(), root).generic_string() + (e.is_directory() ? "/" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ZolebResUnzipTest : public ZolebResTest {
+protected:
+    void SetUp() override {
+        ZolebResTest::SetUp();
+        fs::create_directories(target());
+    }
+    // The archive lives in its own folder under top, so anything written outside it shows.
+    std::string top() const { return writable.path() + "top/"; }
+    std::string target() const { return top() + "target/"; }
+    std::string archive() const { return target() + "dat.zip"; }
+};
+
+const std::string kPassword = std::string(ZolebRes::kArchivePasswordPiece) + "fromfile";
+const std::string kBig(20000, 'q');  // more than two copy chunks
+
+struct UnzipCase {
+    const char* what;
+    std::vector<Entry> entries;
+    std::string zipPassword;  // what the archive was made with
+    std::string password;     // what the extraction is given
+    bool truncate;
+    bool ok;
+    std::vector<std::string> tree;  // under target, the archive included while it is kept
+    std::string progress;
+};
+
+TEST_F(ZolebResUnzipTest, ExtractsWhatItMayAndReportsTheOutcome) {
+    const std::vector<Entry> nested = {{"a.txt", "alpha"}, {"dir/", ""}, {"dir/sub/b.txt", "beta"}, {"big.bin", kBig}};
+    const std::vector<UnzipCase> cases = {
+        {"nested files", nested, kPassword, kPassword, false, true,
+         {"a.txt", "big.bin", "dir/", "dir/sub/", "dir/sub/b.txt"}, "(done)"},
+        {"not encrypted, no password", nested, "", "", false, true,
+         {"a.txt", "big.bin", "dir/", "dir/sub/", "dir/sub/b.txt"}, "(done)"},
+        {"empty archive", {}, kPassword, kPassword, false, true, {}, "(0/0)"},
+        {"wrong password", {{"a.txt", "alpha"}}, kPassword, "wrong", false, false, {"dat.zip"}, "(done)"},
+        {"truncated archive", nested, kPassword, kPassword, true, false, {"dat.zip"}, "(0/0)"},
+        {"entry ../x", {{"../x", "evil"}, {"ok.txt", "fine"}}, kPassword, kPassword, false, true, {"ok.txt"}, "(done)"},
+        {"absolute entry", {{"/tmp/ah_abs_entry", "evil"}, {"ok.txt", "fine"}}, kPassword, kPassword, false, true,
+         {"ok.txt"}, "(done)"},
+        {"nested .. entry", {{"dir/../../y", "evil"}, {"ok.txt", "fine"}}, kPassword, kPassword, false, true,
+         {"ok.txt"}, "(done)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(top());
+        fs::create_directories(target());
+        ZolebRes::unzTotal = 0;
+        ZolebRes::unzProcessed = 0;
+        writeZip(archive(), c.entries, c.zipPassword);
+        if (c.truncate) {
+            const std::string bytes = toolkittest::readBytes(archive());
+            toolkittest::writeBytes(archive(), bytes.substr(0, bytes.size() / 2));
+        }
+        LogLines log;
+        EXPECT_EQ(ZolebRes::unzipFile(archive(), true, c.password), c.ok);
+        EXPECT_EQ(ZolebRes::getUnzIsDone(), c.ok);
+        EXPECT_EQ(treeOf(target()), c.tree);
+        // Nothing lands beside the target folder (nor at the absolute name).
+        EXPECT_EQ(treeOf(top()).size(), treeOf(target()).size() + 1);
+        EXPECT_FALSE(fs::exists("/tmp/ah_abs_entry"));
+        EXPECT_EQ(ZolebRes::getUnzipProgress(), c.progress);
+        if (c.ok) {
+            for (const auto& e : c.entries) {
+                if (e.name.back() == '/' || e.name.find("..") != std::string::npos || e.name[0] == '/') continue;
+                EXPECT_EQ(toolkittest::readBytes(target() + e.name), e.data) << e.name;
+            }
+        }
+    }
+}
+
+TEST_F(ZolebResUnzipTest, FixtureArchivesAreStandardEncryptedZips) {
+    // Kept for a look with another zip tool: AH_KEEP_FIXTURE_ZIP=path.
+    if (const char* keep = std::getenv("AH_KEEP_FIXTURE_ZIP")) writeZip(keep, {{"a.txt", "alpha"}}, "secret");
+    writeZip(archive(), {{"a.txt", "alpha"}}, "secret");
+    const std::string bytes = toolkittest::readBytes(archive());
+    // Local header: signature, then the general purpose flag with bit 0 set.
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
+    EXPECT_EQ(bytes[6] & 1, 1);
+    EXPECT_EQ(bytes.find("alpha"), std::string::npos);
+}
+
+TEST_F(ZolebResUnzipTest, SkippedEntriesAreLogged) {
+    writeZip(archive(), {{"../x", "evil"}}, "");
+    LogLines log;
+    EXPECT_TRUE(ZolebRes::unzipFile(archive(), false, ""));
+    EXPECT_EQ(log.count("skipped archive entry outside the folder: ../x"), 1);
+    // Kept when not asked to delete.
+    EXPECT_TRUE(fs::exists(archive()));
+}
+
+TEST_F(ZolebResUnzipTest, APathWithoutAFolderOrAMissingArchiveFails) {
+    EXPECT_FALSE(ZolebRes::unzipFile("dat.zip", true, ""));
+    EXPECT_FALSE(ZolebRes::unzipFile(target() + "absent.zip", true, ""));
+    EXPECT_FALSE(ZolebRes::getUnzIsDone());
+}
+
+TEST_F(ZolebResUnzipTest, ProgressBeforeAnyExtraction) {
+    ZolebRes::unzTotal = 0;
+    ZolebRes::unzProcessed = 0;
+    EXPECT_EQ(ZolebRes::getUnzipProgress(), "(0/0)");
+    ZolebRes::unzTotal = 3;
+    ZolebRes::unzProcessed = 2;
+    EXPECT_EQ(ZolebRes::getUnzipProgress(), "(2/3)");
+}
+
+TEST_F(ZolebResUnzipTest, TheArchiveStartUnpacksThePackageFileOnAnEngineThread) {
+    // The package file: bytes before the marker, the marker, then the archive's remaining bytes.
+    const std::string zipPath = writable.path() + "made.zip";
+    writeZip(zipPath, {{"Resources/sfx/a.txt", "sound"}}, std::string(ZolebRes::kArchivePasswordPiece) + "tail");
+    const std::string zip = toolkittest::readBytes(zipPath);
+    fs::remove(zipPath);
+    toolkittest::writeBytes(assets.path() + "internal/data/zoleb.app", zip.substr(0, 2) + ZolebRes::kArchiveMarker + zip.substr(2));
+    toolkittest::writeBytes(assets.path() + "internal/data/log_xs.bdc", "tail");
+
+    ZolebRes::unzipResources();
+    // The engine's end joins the extraction thread.
+    engine::Director::instance().resetForTests();
+
+    EXPECT_EQ(ZolebRes::respath, writable.path() + "Resources/");
+    EXPECT_EQ(ZolebUserData::LoadStringData("resourcespath", ""), writable.path() + "Resources/");
+    EXPECT_TRUE(ZolebRes::getUnzIsDone());
+    EXPECT_EQ(toolkittest::readBytes(writable.path() + "Resources/sfx/a.txt"), "sound");
+    EXPECT_FALSE(fs::exists(writable.path() + "dat.zip"));
+}
+
+TEST_F(ZolebResUnzipTest, TheArchiveStartKeepsASavedRootAndStopsOnAShortPackageFile) {
+    ZolebUserData::SaveStringData("resourcespath", "/saved/root/");
+    toolkittest::writeBytes(assets.path() + "internal/data/zoleb.app", "abc");
+    ZolebRes::unzipResources();
+    engine::Director::instance().resetForTests();
+    EXPECT_EQ(ZolebRes::respath, "/saved/root/");
+    EXPECT_FALSE(fs::exists(writable.path() + "dat.zip"));
+}
+
+}  // namespace
