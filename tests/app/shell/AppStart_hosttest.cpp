@@ -50,8 +50,12 @@ TEST_F(AppStartTest, TheStartHookLogsUnderMainAndTheSplashRuns) {
 }
 
 TEST_F(AppStartTest, LaunchAsksThePackageNameBeforeTheSplashLogsItsView) {
-    // bootApp took no calls: everything from launch on is still recorded.
-    EXPECT_THAT(describe(takeHostCalls()),
+    // bootApp took no calls: everything from launch on is still recorded. The splash goes on with
+    // calls of its own after its screen view; only the start is the shell's.
+    std::vector<std::string> calls = describe(takeHostCalls());
+    ASSERT_GE(calls.size(), 3u);
+    calls.resize(3);
+    EXPECT_THAT(calls,
                 ElementsAre("CreativeWrapper.getPackageName()Ljava/lang/String;",
                             "FirebaseWrapper.addParameter(Ljava/lang/String;Ljava/lang/String;)V item_category screen",
                             "FirebaseWrapper.logEvent(Ljava/lang/String;)V scene_splash"));
