@@ -1,0 +1,379 @@
+// ZolebAudio over the real audio engine on the virtual clock, with the demo pack's sounds copied to
+// the places each case needs: sound resolution, the live-effect list, the menu theme and its fade-in,
+// the sound action, and what reaches the device.
+#include "toolkit/ZolebAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/toolkit/ToolkitFixtures.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/storage/TempFolder.h"
+#include "toolkit/PlayEffect.h"
+#include "toolkit/ZolebRes.h"
+#include "toolkit/ZolebUserData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AudioEngine;
+using engine::AudioState;
+
+// Pack sounds of known length: the tones are 0.06 s and 0.15 s long, the theme 8 s.
+const std::string kShort = "sfx/touch.ogg";
+const std::string kMedium = "sfx/ui_dialog.ogg";
+const std::string kLong = "sfx/theme.ogg";
+constexpr double kShortSeconds = 0.06;
+constexpr double kMediumSeconds = 0.15;
+
+class ZolebAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        engine::Director::instance().resetForTests();
+        AudioEngine::end();
+        auto& files = engine::FileUtils::instance();
+        files.setAssetRoot(assets.path());
+        files.setWritablePath(writable.path());
+        engine::UserDefault::instance().reloadForTests();
+        ZolebUserData::init();
+        ZolebRes::respath.clear();
+        ZolebAudio::_MusicID = -1;
+        ZolebAudio::_musicVol = 1.0f;
+        ZolebAudio::_EffectsID.clear();
+        ZolebAudio::_autoLanguage = true;
+        (void)ZolebAudio::takeRecordedCalls();
+        scene = engine::Scene::create();
+        engine::Director::instance().runWithScene(scene);
+        frame(0);
+    }
+    void TearDown() override {
+        // Joins the fade threads before the next test touches the members they write.
+        engine::Director::instance().resetForTests();
+        AudioEngine::end();
+        ZolebAudio::_MusicID = -1;
+        ZolebAudio::_EffectsID.clear();
+        ZolebRes::respath.clear();
+        auto& files = engine::FileUtils::instance();
+        files.setAssetRoot("");
+        files.setWritablePath("");
+        engine::UserDefault::instance().reloadForTests();
+    }
+    // A pack sound copied to rel under the asset root (or another folder).
+    void place(const std::string& packSound, const std::string& rel, const std::string& folder = "") {
+        const std::string to = (folder.empty() ? assets.path() : folder) + rel;
+        fs::create_directories(fs::path(to).parent_path());
+        fs::copy_file(std::string(AH_ASSET_ROOT) + "/" + packSound, to, fs::copy_options::overwrite_existing);
+    }
+    static void frame(double dt) { engine::Director::instance().mainLoop(dt, true); }
+    static void frames(double seconds, double dt) {
+        const int n = static_cast<int>(seconds / dt + 0.5);
+        for (int i = 0; i < n; ++i) frame(dt);
+    }
+    static void setEffect(bool on) { engine::UserDefault::instance().setBoolForKey("EFFECT", on); }
+    static void setMusic(bool on) { engine::UserDefault::instance().setBoolForKey("MUSIC", on); }
+
+    testutil::TempFolder assets;
+    testutil::TempFolder writable;
+    engine::ScenePtr scene;
+};
+
+// --- sound resolution ---
+
+struct SoundCase {
+    const char* name;
+    bool effect;  // the "EFFECT" switch
+    bool direct;
+    double seconds;  // length of the file that plays; 0 when nothing plays
+    int salah;       // "path/format SALAH!" lines
+};
+
+TEST_F(ZolebAudioTest, SoundNamesResolveToTheRootThenTheVoiceFolder) {
+    place(kShort, "sfx/atroot.ogg");
+    place(kMedium, "sfx/voices_id/onlyvoice.ogg");
+    place(kShort, "sfx/both.ogg");
+    place(kMedium, "sfx/voices_id/both.ogg");
+    const std::vector<SoundCase> cases = {
+        {"sfx/atroot", true, false, kShortSeconds, 0},
+        {"sfx/onlyvoice", true, false, kMediumSeconds, 0},
+        {"sfx/both", true, false, kShortSeconds, 0},
+        {"sfx/neither", true, false, 0, 1},
+        // "EFFECT" off: non-direct sounds are silent; the existence test still comes first.
+        {"sfx/atroot", false, false, 0, 0},
+        {"sfx/onlyvoice", false, false, 0, 0},
+        {"sfx/neither", false, false, 0, 1},
+        // Direct: the path as it is, no switch, no fallback.
+        {"sfx/atroot", false, true, kShortSeconds, 0},
+        {"sfx/voices_id/onlyvoice", true, true, kMediumSeconds, 0},
+        {"sfx/onlyvoice", true, true, 0, 0},
+        {"sfx/neither", true, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.effect ? ", EFFECT on" : ", EFFECT off") + (c.direct ? ", direct" : ""));
+        setEffect(c.effect);
+        ZolebAudio::stopAllEffects();
+        toolkittest::LogLines log;
+        const int id = ZolebAudio::playEffect(c.name, ZolebAudio::_effectVol, false, c.direct);
+        EXPECT_EQ(log.count("path/format SALAH!"), c.salah);
+        if (c.seconds == 0) {
+            EXPECT_EQ(id, -1);
+            // Nothing playing is ever tracked.
+            EXPECT_TRUE(ZolebAudio::_EffectsID.empty());
+        } else {
+            ASSERT_GE(id, 0);
+            EXPECT_NEAR(AudioEngine::getDuration(id), c.seconds, 0.01);
+            EXPECT_EQ(ZolebAudio::_EffectsID, std::vector<int>{id});
+        }
+    }
+}
+
+TEST_F(ZolebAudioTest, TheRootGoesInFrontAndTheFallbackNeedsAutoLanguage) {
+    testutil::TempFolder root;
+    place(kShort, "sfx/rooted.ogg", root.path());
+    place(kMedium, "sfx/voices_id/ah12.ogg", root.path());
+    ZolebRes::respath = root.path();
+    EXPECT_NEAR(AudioEngine::getDuration(ZolebAudio::playEffect("sfx/rooted", 1.f, false, false)), kShortSeconds, 0.01);
+    EXPECT_NEAR(AudioEngine::getDuration(ZolebAudio::playEffect("sfx/ah12", 1.f, false, false)), kMediumSeconds, 0.01);
+    EXPECT_EQ(ZolebAudio::getNewPath("sfx/ah12.ogg"), root.path() + "sfx/voices_id/ah12.ogg");
+
+    // Without auto language every non-direct sound counts as present at the root: no fallback, no log.
+    ZolebAudio::setAutoLanguage(false);
+    toolkittest::LogLines log;
+    EXPECT_EQ(ZolebAudio::isSFXExist("sfx/nowhere.ogg"), 1);
+    EXPECT_EQ(ZolebAudio::playEffect("sfx/ah12", 1.f, false, false), -1);
+    EXPECT_EQ(log.count("path/format SALAH!"), 0);
+}
+
+TEST_F(ZolebAudioTest, PathHelpers) {
+    place(kShort, "sfx/here.ogg");
+    place(kShort, "sfx/voices_id/there.ogg");
+    EXPECT_EQ(ZolebAudio::getFullPath("sfx/touch"), "sfx/touch.ogg");
+    EXPECT_EQ(ZolebAudio::isSFXExist("sfx/here.ogg"), 1);
+    EXPECT_EQ(ZolebAudio::isSFXExist("sfx/there.ogg"), 2);
+    EXPECT_EQ(ZolebAudio::isSFXExist("sfx/gone.ogg"), 0);
+    const std::vector<std::pair<std::string, std::string>> fallbacks = {
+        {"sfx/ah12.ogg", "sfx/voices_id/ah12.ogg"},
+        {"sfx/voices_id/true1.ogg", "sfx/voices_id/voices_id/true1.ogg"},
+        {"sfx/a", "sfx/voices_id/a.ogg"},
+    };
+    for (const auto& [path, fallback] : fallbacks) EXPECT_EQ(ZolebAudio::getNewPath(path), fallback) << path;
+    ZolebAudio::setAutoLanguage(false);
+    EXPECT_EQ(ZolebAudio::getNewPath("sfx/ah12.ogg"), "sfx/voices_id/ah12.ogg.ogg");
+}
+
+TEST_F(ZolebAudioTest, PreloadAndUnloadFollowThePlayRules) {
+    place(kShort, "sfx/voices_id/v.ogg");
+    setEffect(false);
+    ZolebAudio::preloadEffect("sfx/v", false);  // switched off: the engine is not asked
+    setEffect(true);
+    ZolebAudio::preloadEffect("sfx/v", false);
+    ZolebAudio::preloadEffect("sfx/none", false);
+    // Preloaded: the file's length is known; unloading stops its sounds.
+    const int id = ZolebAudio::playEffect("sfx/v", 1.f, true, false);
+    ASSERT_GE(id, 0);
+    ZolebAudio::unloadEffect("sfx/v", false);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Error);
+}
+
+// --- the live-effect list ---
+
+TEST_F(ZolebAudioTest, TheLiveListFollowsStartsEndsAndStops) {
+    place(kLong, "sfx/a.ogg");
+    place(kShort, "sfx/b.ogg");
+    place(kLong, "sfx/c.ogg");
+    place(kLong, "sfx/theme.ogg");
+    ZolebAudio::playBackgroundMusic("sfx/theme", true);
+    const int music = ZolebAudio::getBGMID();
+    ASSERT_GE(music, 0);
+
+    const int a = ZolebAudio::playEffect("sfx/a", 1.f, false, false);
+    const int b = ZolebAudio::playEffect("sfx/b", 1.f, false, false);
+    const int c = ZolebAudio::playEffect("sfx/c", 1.f, false, false);
+    EXPECT_EQ(ZolebAudio::_EffectsID, (std::vector<int>{a, b, c}));
+
+    // B ends by itself: its finish callback takes it off the list.
+    frames(0.2, 0.1);
+    EXPECT_EQ(AudioEngine::getState(b), AudioState::Error);
+    EXPECT_EQ(ZolebAudio::_EffectsID, (std::vector<int>{a, c}));
+
+    ZolebAudio::stop(a);
+    EXPECT_EQ(AudioEngine::getState(a), AudioState::Error);
+    EXPECT_EQ(ZolebAudio::_EffectsID, std::vector<int>{c});
+
+    ZolebAudio::pauseAllEffects();
+    EXPECT_EQ(AudioEngine::getState(c), AudioState::Paused);
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::Playing);
+    ZolebAudio::resumeAllEffects();
+    EXPECT_EQ(AudioEngine::getState(c), AudioState::Playing);
+
+    ZolebAudio::stopAllEffects();
+    EXPECT_TRUE(ZolebAudio::_EffectsID.empty());
+    EXPECT_EQ(AudioEngine::getState(c), AudioState::Error);
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::Playing);
+    EXPECT_EQ(ZolebAudio::getBGMID(), music);
+
+    // -1 and unknown ids are left to the engine.
+    ZolebAudio::stop(-1);
+    ZolebAudio::pause(12345);
+    ZolebAudio::resume(-1);
+}
+
+TEST_F(ZolebAudioTest, MusicPausesAndResumesWithTheApp) {
+    place(kLong, "sfx/theme.ogg");
+    ZolebAudio::playBackgroundMusic("sfx/theme", true);
+    const int music = ZolebAudio::getBGMID();
+    EXPECT_TRUE(ZolebAudio::isBackgroundMusicPlaying());
+    ZolebAudio::pauseBackgroundMusic();
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::Paused);
+    // Still held while paused.
+    EXPECT_TRUE(ZolebAudio::isBackgroundMusicPlaying());
+    ZolebAudio::resumeBackgroundMusic();
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::Playing);
+    EXPECT_EQ(ZolebAudio::takeRecordedCalls(),
+              (std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}));
+    ZolebAudio::stopBackgroundMusic();
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::Error);
+    EXPECT_FALSE(ZolebAudio::isBackgroundMusicPlaying());
+    EXPECT_EQ(ZolebAudio::getBGMID(), -1);
+}
+
+// --- the menu theme ---
+
+TEST_F(ZolebAudioTest, TheThemeStartsOnceAndFadesInToExactlyOne) {
+    place(kLong, "sfx/theme.ogg");
+    ZolebAudio::playMainTheme();
+    const int music = ZolebAudio::getBGMID();
+    ASSERT_GE(music, 0);
+    EXPECT_TRUE(AudioEngine::isLoop(music));
+    // A second call while the music is held changes nothing: same id, the ramp goes on.
+    frames(1.0, 0.1);
+    const float afterOne = ZolebAudio::getMusicsVolume();
+    ZolebAudio::playMainTheme();
+    EXPECT_EQ(ZolebAudio::getBGMID(), music);
+    EXPECT_EQ(ZolebAudio::getMusicsVolume(), afterOne);
+
+    // 0.025 every 0.1 s: about a quarter after 1 s, rising, and the engine's volume follows.
+    EXPECT_NEAR(afterOne, 0.275f, 0.03f);
+    float last = afterOne;
+    for (int i = 0; i < 45; ++i) {
+        frame(0.1);
+        const float v = ZolebAudio::getMusicsVolume();
+        EXPECT_GE(v, last);
+        EXPECT_EQ(AudioEngine::getVolume(music), v);
+        last = v;
+    }
+    EXPECT_EQ(ZolebAudio::getMusicsVolume(), 1.0f);
+    EXPECT_EQ(AudioEngine::getVolume(music), 1.0f);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 1);
+
+    // After a stop the next start begins again from 0 with a new id.
+    ZolebAudio::stopBackgroundMusic();
+    ZolebAudio::playMainTheme();
+    EXPECT_NE(ZolebAudio::getBGMID(), music);
+    EXPECT_LT(ZolebAudio::getMusicsVolume(), 0.1f);
+    EXPECT_LT(AudioEngine::getVolume(ZolebAudio::getBGMID()), 0.1f);
+}
+
+TEST_F(ZolebAudioTest, NoThemeWithMusicOff) {
+    place(kLong, "sfx/theme.ogg");
+    setMusic(false);
+    ZolebAudio::playMainTheme();
+    frames(0.5, 0.1);
+    EXPECT_FALSE(ZolebAudio::isBackgroundMusicPlaying());
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
+    EXPECT_EQ(ZolebAudio::getMusicsVolume(), 1.0f);
+}
+
+TEST_F(ZolebAudioTest, VolumesAreClamped) {
+    ZolebAudio::setMusicsVolume(1.5f, false);
+    EXPECT_EQ(ZolebAudio::getMusicsVolume(), 1.0f);
+    ZolebAudio::setMusicsVolume(-0.5f, false);
+    EXPECT_EQ(ZolebAudio::getMusicsVolume(), 0.0f);
+    ZolebAudio::setEffectsVolume(2.f, false);
+    EXPECT_EQ(ZolebAudio::getEffectsVolume(), 1.0f);
+}
+
+TEST_F(ZolebAudioTest, TheEngineEndInterruptsTheFade) {
+    place(kLong, "sfx/theme.ogg");
+    ZolebAudio::playMainTheme();
+    frames(0.3, 0.1);
+    // The end wakes the fade thread and joins it; it neither hangs nor goes on writing.
+    engine::Director::instance().resetForTests();
+    const float v = ZolebAudio::getMusicsVolume();
+    EXPECT_LT(v, 0.5f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ZolebAudio::getMusicsVolume(), v);
+}
+
+// --- the sound action ---
+
+TEST_F(ZolebAudioTest, ASoundActionPlaysOnceHoweverTheSequenceIsStepped) {
+    place(kLong, "sfx/long.ogg");
+    struct Stepping {
+        const char* what;
+        double dt;
+        double seconds;
+    };
+    for (const Stepping s : {Stepping{"one huge step", 10.0, 10.0}, Stepping{"many small steps", 1.0 / 60, 2.0}}) {
+        SCOPED_TRACE(s.what);
+        ZolebAudio::stopAllEffects();
+        auto node = engine::Node::create();
+        scene->addChild(node);
+        node->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), PlayEffect::create("sfx/long", false, false),
+                                                 engine::DelayTime::create(0.5f)));
+        frames(s.seconds, s.dt);
+        EXPECT_EQ(ZolebAudio::_EffectsID.size(), 1u);
+        scene->removeChild(node.get(), true);
+    }
+
+    // Each copy that runs plays once more; the reverse is a copy.
+    ZolebAudio::stopAllEffects();
+    auto action = PlayEffect::create("sfx/long", true, false);
+    auto node = engine::Node::create();
+    scene->addChild(node);
+    node->runAction(engine::Sequence::create(action, action->clone(), action->reverse()));
+    frame(0.1);
+    EXPECT_EQ(ZolebAudio::_EffectsID.size(), 3u);
+    EXPECT_TRUE(AudioEngine::isLoop(ZolebAudio::_EffectsID[0]));
+}
+
+// --- the device ---
+
+TEST_F(ZolebAudioTest, APlayedEffectReachesTheDevice) {
+    place("sfx/ah1.ogg", "sfx/ah1.ogg");
+    const std::string out = writable.path() + "mix.raw";
+    // Read once, before the device opens.
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    if (!AudioEngine::openDevice()) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    ASSERT_GE(ZolebAudio::playVoice("sfx/ah1", false), 0);
+    // The disk driver writes in real time.
+    for (int i = 0; i < 30; ++i) {
+        frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    AudioEngine::closeDevice();
+    const std::string bytes = toolkittest::readBytes(out);
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::int16_t s;
+        std::memcpy(&s, bytes.data() + i, 2);
+        if (s > 64 || s < -64) ++loud;
+    }
+    EXPECT_GT(loud, 1000u);
+}
+
+}  // namespace
