@@ -41,15 +41,6 @@ engine::SpritePtr pictureOf(const std::string& path) {
     return sprite ? sprite : engine::Sprite::create();
 }
 
-// The skeleton pool is landing separately; until ZolebRes has it the step only fills the bar.
-template <class Res = ZolebRes>
-void preloadMascot() {
-    if constexpr (requires { Res::preloadSkeletonData(std::string(), std::string(), 1.0f); })
-        Res::preloadSkeletonData("Vund", "Vund", 1.0f);
-    else
-        ENGINE_LOGW(kTag, "no skeleton pool yet: Vund not preloaded");
-}
-
 }  // namespace
 
 engine::ScenePtr SceneSplash::scene() {
@@ -267,7 +258,7 @@ void SceneSplash::loadStep(int index) {
         std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", index);
         ZolebRes::loadTexturePack(pack);
     } else {
-        preloadMascot();
+        ZolebRes::preloadSkeletonData("Vund", "Vund", 1.0f);
     }
     // Single precision: 14.285714 after the first step, exactly 100 after the last.
     loadingBar->setPercentage((100.0f / static_cast<float>(kLoadStepCount)) * static_cast<float>(index + 1));

@@ -341,7 +341,9 @@ TEST_F(SplashTest, SevenLoadStepsFillTheBarInSeventhsAndEndAtExactly100) {
             advanceFinely(0.008);
             EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded(list));
         } else {
+            EXPECT_EQ(ZolebRes::getPreloadedSkeletonDataByName("Vund"), nullptr);
             advanceFinely(0.008);
+            EXPECT_NE(ZolebRes::getPreloadedSkeletonDataByName("Vund"), nullptr);
         }
         now = at + 0.004;
         EXPECT_FLOAT_EQ(layer->loadingBar->getPercentage(), (100.0f / 7.0f) * static_cast<float>(i + 1));
@@ -350,6 +352,7 @@ TEST_F(SplashTest, SevenLoadStepsFillTheBarInSeventhsAndEndAtExactly100) {
     EXPECT_NEAR((100.0f / 7.0f), 14.285714f, 1e-6);
     // Pack 0 holds the bar's frames; the last step is the mascot's.
     EXPECT_NE(frames.findSpriteFrame("LoadingBar.png"), nullptr);
+    EXPECT_NE(ZolebRes::getPreloadedSkeletonDataByName("Vund"), nullptr);
     EXPECT_TRUE(showing<SceneSplash>());
 }
 
