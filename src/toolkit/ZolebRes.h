@@ -18,6 +18,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "skeleton/Atlas.h"
+#include "skeleton/AttachmentLoader.h"
+#include "skeleton/SkeletonData.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace engine {
 class ParticleSystem;
@@ -119,6 +123,44 @@ public:
     // Reloads the root from the scrambled store ("resourcespath") while it is 4 characters or
     // shorter, then returns it.
     static std::string getResourcesPath();
+
+    // --- skeleton pool: skeletal data read once (at the splash) and shared by later nodes ---
+    // One pool entry; it owns its objects until it is unloaded.
+    struct preloadedSkeletonData {
+        std::string key;  // "spine/" + skeleton name, without extension
+        skeleton::SkeletonDataPtr data;
+        std::unique_ptr<skeleton::AttachmentLoader> loader;
+        skeleton::AtlasPtr atlas;
+    };
+    // In insertion order; lookups find the first entry of a key.
+    static std::vector<preloadedSkeletonData> preloadPool;
+    // The atlas name that stands for the skeleton's own name.
+    static constexpr const char* kSameAtlasAsJson = "samadenganjson";
+
+    // "spine/" in front unless the name starts with it.
+    static std::string _setSpineDirIfNotExist(const std::string& name);
+    // Drops a final ".json" (names longer than 5), then a final ".atlas" (names longer than 6).
+    static std::string _removeSpExtensionIfExist(const std::string& name);
+    // Reads root + "spine/<name>.json" with root + "spine/<atlas>.atlas" at scale and appends an
+    // entry (also when the key is pooled already). nullptr when the files cannot be read.
+    static skeleton::SkeletonDataPtr preloadSkeletonData(const std::string& name, const std::string& atlasName,
+                                                         float scale);
+    static skeleton::SkeletonDataPtr preloadSkeletonData(const std::string& name, float scale);
+    // The data of the first entry whose key equals the normalised name, or nullptr.
+    static skeleton::SkeletonDataPtr getPreloadedSkeletonDataByName(const std::string& name);
+    // A pooled name shares the pool's data (scale ignored: the preloaded one applies); otherwise the
+    // files are read at scale and the line "Info : ZolebRes::createSkeletonByDataName : <path> created
+    // without preload" is logged. nullptr only when the files cannot be read.
+    static skeleton::SkeletonNodePtr createSkeletonByDataName(const std::string& name, float scale,
+                                                              const std::string& atlasName);
+    // The same on an existing node, without the log line.
+    static void initSkeletonByDataName(skeleton::SkeletonNode* node, const std::string& name, float scale,
+                                       const std::string& atlasName);
+    static void unloadSkeletonData(const skeleton::SkeletonData* data);
+    // Every entry of the key "spine/" + name (no extension is removed).
+    static void unloadSkeletonDataByName(const std::string& name);
+    static void unloadAllSkeletonData();
+    static void _unloadSkeletonData(preloadedSkeletonData& entry);
 
     // --- resource archive ---
     static std::atomic<int> unzTotal;      // entries of the archive being extracted
