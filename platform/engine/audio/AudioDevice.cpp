@@ -88,12 +88,15 @@ void AudioDevice::unloadAll() {
 
 int AudioDevice::play(const std::string& fullPath, bool loop, float volume) {
     if (!load(fullPath)) return -1;
+    // The mixer thread must not mix the new channel before it has its volume.
+    SDL_LockAudio();
     const int channel = Mix_PlayChannel(-1, chunks_[fullPath], loop ? -1 : 0);
+    if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
+    SDL_UnlockAudio();
     if (channel < 0) {
         ENGINE_LOGD(kTag, "no free channel for %s", fullPath.c_str());
         return -1;
     }
-    Mix_Volume(channel, mixVolume(volume));
     return channel;
 }
 

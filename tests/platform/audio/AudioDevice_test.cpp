@@ -66,8 +66,10 @@ TEST_F(AudioDiskDeviceTest, APlayedToneReachesTheOutput) {
 
 TEST_F(AudioDiskDeviceTest, ASoundAtVolumeZeroOrPausedIsSilent) {
     const int quiet = AudioEngine::play2d("tone.ogg", true, 0.f);
-    const int paused = AudioEngine::play2d("tone.ogg", true);
+    // Started silent so nothing reaches the output before the pause; loud while paused.
+    const int paused = AudioEngine::play2d("tone.ogg", true, 0.f);
     AudioEngine::pause(paused);
+    AudioEngine::setVolume(paused, 1.f);
     realFrames(0.4);
     AudioEngine::closeDevice();
     EXPECT_EQ(nonSilentSamples(), 0u);
