@@ -188,6 +188,16 @@ TEST_F(ZolebAudioTest, PreloadAndUnloadFollowThePlayRules) {
     EXPECT_EQ(AudioEngine::getState(id), AudioState::Error);
 }
 
+TEST_F(ZolebAudioTest, ThePacksSoundsPlayByTheirNames) {
+    engine::FileUtils::instance().setAssetRoot(AH_ASSET_ROOT);
+    toolkittest::LogLines log;
+    // The praise voices live only in the voice folder: "sfx/true1" falls back to them.
+    for (const std::string name : {"sfx/touch", "sfx/ui_dialog", "sfx/vund_klik", "sfx/vund_auto", "sfx/bye", "sfx/title",
+                                   "sfx/subtitle", "sfx/theme", "sfx/ah1", "sfx/ah99", "sfx/true1", "sfx/true4"})
+        EXPECT_GE(ZolebAudio::playEffect(name, ZolebAudio::_effectVol, false, false), 0) << name;
+    EXPECT_EQ(log.count("path/format SALAH!"), 0);
+}
+
 // --- the live-effect list ---
 
 TEST_F(ZolebAudioTest, TheLiveListFollowsStartsEndsAndStops) {
