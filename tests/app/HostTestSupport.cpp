@@ -23,14 +23,4 @@ void advance(double seconds) {
     }
 }
 
-std::vector<std::string> describe(const std::vector<recording::HostCall>& calls) {
-    std::vector<std::string> out;
-    for (const auto& c : calls) {
-        std::string line = c.classPath.substr(c.classPath.rfind('/') + 1) + "." + c.method + c.signature;
-        for (const auto& a : c.args) line += " " + a;
-        out.push_back(line);
-    }
-    return out;
-}
-
 }  // namespace apptest

@@ -15,7 +15,4 @@ bool startHostWithApp();
 // Runs frames on the virtual clock for seconds of engine time.
 void advance(double seconds);
 
-// The calls of one host class (slash path), oldest first, as "method signature [args]".
-std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
-
 }  // namespace apptest

@@ -3,8 +3,13 @@
 #include "engine/app/Application.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
+#include "screens/ServerSettings.h"
 
 namespace harness {
+
+namespace {
+constexpr const char* kNoContentServer = "http://127.0.0.1:9";
+}  // namespace
 
 std::vector<std::string> AppScreenTest::describe(const std::vector<recording::HostCall>& calls) {
     std::vector<std::string> out;
@@ -26,6 +31,8 @@ void AppScreenTest::bootApp() {
     recording::reset();
     // Settings come from this test's fresh writable folder.
     engine::UserDefault::instance().reloadForTests();
+    // Start-up pings go to a closed port on this machine unless the test serves them itself.
+    server::setContentHost(kNoContentServer);
     beforeLaunch();
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());

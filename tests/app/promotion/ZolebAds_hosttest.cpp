@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "HostTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -29,7 +30,7 @@ protected:
     std::vector<std::string> callsOf(const std::function<void()>& operation) {
         (void)recording::takeCalls();
         operation();
-        return apptest::describe(recording::takeCalls());
+        return harness::AppScreenTest::describe(recording::takeCalls());
     }
 };
 
@@ -156,15 +157,15 @@ TEST_F(ZolebAdsTest, BannerNoticeFromAJavaThreadReHidesOnlyAHiddenBannerOnTheMai
         (void)recording::takeCalls();
         ASSERT_EQ(recording::callNativeOnJavaThread(kLib + wrapper, native), "");
         // Nothing happens on the host's thread; the next frame hides again.
-        EXPECT_THAT(apptest::describe(recording::takeCalls()), IsEmpty());
+        EXPECT_THAT(harness::AppScreenTest::describe(recording::takeCalls()), IsEmpty());
         apptest::advance(1.0 / 60);
-        EXPECT_THAT(apptest::describe(recording::takeCalls()), ElementsAre("AdMobBannerWrapper.hideBanner()V"));
+        EXPECT_THAT(harness::AppScreenTest::describe(recording::takeCalls()), ElementsAre("AdMobBannerWrapper.hideBanner()V"));
 
         ZolebAds::showBanner();
         (void)recording::takeCalls();
         ASSERT_EQ(recording::callNativeOnJavaThread(kLib + wrapper, native), "");
         apptest::advance(1.0 / 60);
-        EXPECT_THAT(apptest::describe(recording::takeCalls()), IsEmpty());
+        EXPECT_THAT(harness::AppScreenTest::describe(recording::takeCalls()), IsEmpty());
     }
 }
 
@@ -178,7 +179,7 @@ TEST_F(ZolebAdsTest, InterstitialNoticesDoNothing) {
     EXPECT_EQ(recording::callNativeOnJavaThread(kLib + "AmazonInterstitialAdsWrapper", "onAmazonInterstitialDismissed"),
               "");
     apptest::advance(1.0 / 60);
-    EXPECT_THAT(apptest::describe(recording::takeCalls()), IsEmpty());
+    EXPECT_THAT(harness::AppScreenTest::describe(recording::takeCalls()), IsEmpty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "HostTestSupport.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
@@ -49,7 +50,7 @@ protected:
     std::vector<std::string> callsOf(const std::function<void()>& operation) {
         (void)recording::takeCalls();
         operation();
-        return apptest::describe(recording::takeCalls());
+        return harness::AppScreenTest::describe(recording::takeCalls());
     }
     // The language codes the host was asked about, in order.
     static std::vector<std::string> probes(const std::vector<recording::HostCall>& calls) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "AppHarness.h"
 #include "HostTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -41,7 +42,7 @@ protected:
     std::vector<std::string> callsOf(const std::function<void()>& operation) {
         (void)recording::takeCalls();
         operation();
-        return apptest::describe(recording::takeCalls());
+        return harness::AppScreenTest::describe(recording::takeCalls());
     }
     testutil::TempFolder folder;
 };
@@ -59,7 +60,7 @@ TEST_F(ZolebAnalyticsTest, PrimitivesReachTheAnalyticsWrapper) {
 TEST_F(ZolebAnalyticsTest, ScreenViewSendsTheScreenCategoryThenTheEvent) {
     ZolebAnalytics::logScreen("scene_menu");
     const auto calls = recording::takeCalls();
-    EXPECT_THAT(apptest::describe(calls),
+    EXPECT_THAT(harness::AppScreenTest::describe(calls),
                 ElementsAre("FirebaseWrapper.addParameter(Ljava/lang/String;Ljava/lang/String;)V item_category screen",
                             "FirebaseWrapper.logEvent(Ljava/lang/String;)V scene_menu"));
     ASSERT_EQ(calls.size(), 2u);
@@ -70,7 +71,7 @@ TEST_F(ZolebAnalyticsTest, MilestoneWithOnceIsSentOnlyTheFirstTime) {
     const std::string event = "scene_bermain_2_pasang_nama";
     ZolebAnalytics::logGame(event, "first_done", true);
     const auto calls = recording::takeCalls();
-    EXPECT_THAT(apptest::describe(calls),
+    EXPECT_THAT(harness::AppScreenTest::describe(calls),
                 ElementsAre("FirebaseWrapper.addParameter(Ljava/lang/String;Ljava/lang/String;)V item_category game",
                             "FirebaseWrapper.addParameter(Ljava/lang/String;Ljava/lang/String;)V item_name first_done",
                             "FirebaseWrapper.logEvent(Ljava/lang/String;)V " + event));
@@ -118,7 +119,7 @@ void endOfGame(int stars) {
 TEST_F(ZolebAnalyticsTest, EndOfGameSequenceForAFirstAndASecondCompletion) {
     endOfGame(4);
     const auto first = recording::takeCalls();
-    EXPECT_THAT(apptest::describe(first),
+    EXPECT_THAT(harness::AppScreenTest::describe(first),
                 ElementsAre("FirebaseWrapper.addParameter(Ljava/lang/String;Ljava/lang/String;)V item_category game",
                             "FirebaseWrapper.addParameter(Ljava/lang/String;Ljava/lang/String;)V item_name first_done",
                             "FirebaseWrapper.logEvent(Ljava/lang/String;)V scene_bermain_2_pasang_nama",
@@ -131,7 +132,7 @@ TEST_F(ZolebAnalyticsTest, EndOfGameSequenceForAFirstAndASecondCompletion) {
 
     endOfGame(2);
     const auto second = recording::takeCalls();
-    EXPECT_THAT(apptest::describe(second),
+    EXPECT_THAT(harness::AppScreenTest::describe(second),
                 ElementsAre("FirebaseWrapper.addParameter(Ljava/lang/String;I)V xp_count 2",
                             "FirebaseWrapper.addParameter(Ljava/lang/String;Ljava/lang/String;)V item_category screen",
                             "FirebaseWrapper.logEvent(Ljava/lang/String;)V scene_result_2_pasang_nama"));
