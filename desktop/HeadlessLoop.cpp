@@ -1,11 +1,13 @@
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "AppLifecycle.h"
 #include "Loops.h"
@@ -22,10 +24,10 @@ constexpr const char* kTag = "Runner";
 // A scene's opening (pop-ins, slide-ins, fades) has played by then.
 constexpr double kShotDelaySeconds = 1.0;
 
-// "engine::Scene" -> "Scene"; "desktop::(anonymous namespace)::X" -> "X".
-std::string typeName(const engine::Scene& scene) {
+// "desktop::(anonymous namespace)::X" -> "X".
+std::string shortTypeName(const engine::Node& node) {
     int status = 0;
-    const char* mangled = typeid(scene).name();
+    const char* mangled = typeid(node).name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
@@ -33,35 +35,57 @@ std::string typeName(const engine::Scene& scene) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-// Writes one PNG per scene that became the running one, once its opening has played.
+// The app's screens are plain scenes holding their layer ("SceneSplash"): such a scene goes by the
+// layer's name.
+std::string sceneName(const engine::Scene& scene) {
+    if (typeid(scene) == typeid(engine::Scene) && !scene.getChildren().empty())
+        return shortTypeName(*scene.getChildren().front());
+    return shortTypeName(scene);
+}
+
+// Writes one PNG per scene that became the running one, once its opening has played, and one at each
+// asked time of the virtual clock.
 class ShotTaker {
 public:
-    explicit ShotTaker(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    ShotTaker(std::filesystem::path dir, std::vector<ShotTime> times) : dir_(std::move(dir)), times_(std::move(times)) {
+        std::stable_sort(times_.begin(), times_.end(),
+                         [](const ShotTime& a, const ShotTime& b) { return a.seconds < b.seconds; });
+    }
 
-    void afterFrame(engine::Renderer& renderer) {
+    // elapsed: seconds of the virtual clock since the first frame, this frame included.
+    void afterFrame(engine::Renderer& renderer, double elapsed) {
+        // The first frame that reaches the time shows it (at most one frame interval late).
+        while (next_ < times_.size() && elapsed + 1e-9 >= times_[next_].seconds)
+            save(renderer, "t" + times_[next_++].text + ".png");
+
         auto& director = engine::Director::instance();
         engine::Scene* running = director.getRunningScene();
         // A transition is the way between two scenes, not a scene to show.
         if (!running || dynamic_cast<engine::TransitionScene*>(running)) return;
         if (running != current_) {
             current_ = running;
-            since_ = director.animationTime();
+            since_ = elapsed;
             taken_ = false;
         }
-        if (taken_ || director.animationTime() - since_ + 1e-9 < kShotDelaySeconds) return;
+        if (taken_ || elapsed - since_ + 1e-9 < kShotDelaySeconds) return;
         taken_ = true;
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%02d-", ++count_);
-        save(renderer, prefix + typeName(*running) + ".png");
+        save(renderer, prefix + sceneName(*running) + ".png");
     }
 
     void save(engine::Renderer& renderer, const std::string& file) {
         auto path = dir_ / file;
-        if (renderer.saveFrame(path.string())) ENGINE_LOGI(kTag, "shot %s", path.c_str());
+        if (renderer.saveFrame(path.string()))
+            ENGINE_LOGI(kTag, "shot %s", path.c_str());
+        else
+            ENGINE_LOGE(kTag, "could not write %s", path.c_str());
     }
 
 private:
     std::filesystem::path dir_;
+    std::vector<ShotTime> times_;  // ascending
+    size_t next_ = 0;
     engine::Scene* current_ = nullptr;  // compared only, never followed
     double since_ = 0;
     bool taken_ = false;
@@ -70,9 +94,8 @@ private:
 }  // namespace
 
 int runHeadless(const RunnerOptions& options) {
-    auto& director = engine::Director::instance();
-    engine::Size frame = director.getOpenGLView()->getFrameSize();
-    auto context = engine::HeadlessContext::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    if (!launchApp({static_cast<float>(options.width), static_cast<float>(options.height)})) return 1;
+    auto context = engine::HeadlessContext::create(options.width, options.height);
     if (!context) {
         ENGINE_LOGE(kTag, "no headless GL ES 2 context");
         return 1;
@@ -90,18 +113,19 @@ int runHeadless(const RunnerOptions& options) {
             ENGINE_LOGE(kTag, "cannot make %s: %s", options.shotsDir.c_str(), ec.message().c_str());
             return 1;
         }
-        shots = std::make_unique<ShotTaker>(options.shotsDir);
+        shots = std::make_unique<ShotTaker>(options.shotsDir, options.shotTimes);
     }
 
-    bool ended = false;
-    director.setEndHook([&ended] { ended = true; });
-    appLifecycle().start();
-    int64_t limit = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-    for (int64_t i = 0; i < limit && !ended; ++i) {
-        director.mainLoop(director.getAnimationInterval(), true);
-        if (shots) shots->afterFrame(*renderer);
+    auto& director = engine::Director::instance();
+    const int64_t limit = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+    double elapsed = 0;  // seconds of the virtual clock; unlike animationTime it runs on while paused
+    for (int64_t i = 0; i < limit && !director.hasEnded(); ++i) {
+        const double dt = director.getAnimationInterval();
+        director.mainLoop(dt, true);
+        elapsed += dt;
+        if (shots && !director.hasEnded()) shots->afterFrame(*renderer, elapsed);
     }
-    if (shots) shots->save(*renderer, "final.png");
+    if (shots && !director.hasEnded()) shots->save(*renderer, "final.png");
     renderer.reset();
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The two frame loops of the runner. Both expect the director's GL view to exist; both return the
-// process exit code.
+// The two frame loops of the runner. Each launches the app (launchApp) in a frame of the options' size,
+// makes its GL ES 2 target and renderer, then runs frames until the app ends, --frames is reached or
+// (in a window) the window is closed. They return the process exit code and leave ending the engine to
+// the caller.
 
 #include "RunnerOptions.h"
 

@@ -1,6 +1,7 @@
 #include "RunnerOptions.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace desktop {
 
@@ -10,10 +11,31 @@ bool parseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+// "1366x768": both sides positive.
+bool parseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h) || w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
+}
 }  // namespace
 
 const char* runnerUsage() {
-    return "usage: asmaulhusna-runner [--headless] [--shots DIR] [--frames N] [--seed S] [--assets DIR]\n";
+    return "usage: asmaulhusna-runner [--size WxH] [--assets DIR] [--writable DIR] [--frames N] [--seed S]\n"
+           "                          [--headless [--audio] [--shots DIR [--shot-at SECONDS]...]]\n"
+           "  --size WxH         window (or headless frame) in pixels; default 1366x768\n"
+           "  --assets DIR       asset root; default the build's demo pack\n"
+           "  --writable DIR     settings folder; default ~/.local/share/asmaulhusna/, or with --shots a\n"
+           "                     fresh temporary folder (a first start), removed at exit\n"
+           "  --frames N         stop after N frames (headless default: 600, 10 s)\n"
+           "  --seed S           seed the random draws before the launch, for repeatable runs\n"
+           "  --headless         no window: virtual clock, EGL surfaceless; no audio device unless --audio\n"
+           "  --shots DIR        headless: a PNG of each new screen once its opening has played, and final.png\n"
+           "  --shot-at SECONDS  headless: also t<SECONDS>.png at that time of the virtual clock (repeatable)\n";
 }
 
 bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options, std::string& error) {
@@ -28,12 +50,32 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--headless") {
             options.headless = true;
+        } else if (a == "--audio") {
+            options.audio = true;
         } else if (a == "--shots") {
             if (!value(options.shotsDir)) return false;
         } else if (a == "--assets") {
             if (!value(options.assetRoot)) return false;
+        } else if (a == "--writable") {
+            if (!value(options.writablePath)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!parseSize(v, options.width, options.height)) {
+                error = "--size wants WIDTHxHEIGHT in pixels, not " + v;
+                return false;
+            }
+        } else if (a == "--shot-at") {
+            if (!value(v)) return false;
+            double seconds = 0;
+            if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0) {
+                error = "--shot-at wants seconds, not " + v;
+                return false;
+            }
+            options.shotTimes.push_back({seconds, v});
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, options.frames) || options.frames < 0) {
@@ -55,6 +97,10 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
     }
     if (!options.shotsDir.empty() && !options.headless) {
         error = "--shots works only with --headless";
+        return false;
+    }
+    if (!options.shotTimes.empty() && options.shotsDir.empty()) {
+        error = "--shot-at needs --shots";
         return false;
     }
     return true;

@@ -6,8 +6,10 @@
 
 #include "AppLifecycle.h"
 #include "Loops.h"
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 
@@ -15,8 +17,7 @@ namespace desktop {
 
 namespace {
 constexpr const char* kTag = "Runner";
-constexpr int kWindowWidth = 1366;
-constexpr int kWindowHeight = 768;
+constexpr const char* kWindowTitle = "Asmaul Husna";
 // A stall (a debugger, a slow disk) is not replayed as one huge step.
 constexpr double kMaxStepSeconds = 0.25;
 
@@ -87,6 +88,8 @@ int runWindowed(const RunnerOptions& options) {
         return 1;
     }
     SdlWindow sdl;
+    // The launch asks the app for its GL attributes and makes the view; the window follows both.
+    if (!launchApp({static_cast<float>(options.width), static_cast<float>(options.height)})) return 1;
     engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -100,9 +103,8 @@ int runWindowed(const RunnerOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     auto& director = engine::Director::instance();
-    engine::GLView* view = director.getOpenGLView();
-    sdl.window = SDL_CreateWindow(view->title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                  kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window) {
         ENGINE_LOGE(kTag, "no window: %s", SDL_GetError());
         return 1;
@@ -114,43 +116,63 @@ int runWindowed(const RunnerOptions& options) {
     }
     SDL_GL_SetSwapInterval(0);  // the loop keeps its own time
 
-    int dw = kWindowWidth, dh = kWindowHeight;
+    // A high-density display gives more pixels than the window's size; the app follows the drawable.
+    int dw = options.width, dh = options.height;
     SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
-    view->setFrameSize({static_cast<float>(dw), static_cast<float>(dh)});
+    auto* app = engine::Application::getInstance();
+    if (dw != options.width || dh != options.height) app->applicationScreenSizeChanged(dw, dh);
     auto renderer = std::make_unique<engine::Renderer>();
     if (!renderer->valid()) return 1;
     renderer->setTarget(0, dw, dh);
     renderer->install();
 
-    bool quit = false;
-    director.setEndHook([&quit] { quit = true; });
-    appLifecycle().start();
-
     Input input(sdl.window);
     bool hostPaused = false;
+    bool minimised = false;
     int64_t frames = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!quit && (options.frames < 0 || frames < options.frames)) {
+    while (!director.hasEnded() && (options.frames < 0 || frames < options.frames)) {
         SDL_Event e;
+        bool closed = false;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
-                quit = true;
+                closed = true;
             } else if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !hostPaused) {
-                    hostPaused = true;
-                    if (appLifecycle().pause) appLifecycle().pause();
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && hostPaused) {
-                    hostPaused = false;
-                    if (appLifecycle().resume) appLifecycle().resume();
-                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
-                    view->setFrameSize({static_cast<float>(dw), static_cast<float>(dh)});
-                    renderer->setTarget(0, dw, dh);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (!hostPaused) reportHostPaused();
+                        hostPaused = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (hostPaused) reportHostResumed();
+                        hostPaused = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!minimised) enterBackground();
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        if (minimised) enterForeground();
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+                        app->applicationScreenSizeChanged(dw, dh);
+                        renderer->setTarget(0, dw, dh);
+                        break;
+                    default:
+                        break;
                 }
             } else {
                 input.handle(e);
             }
+        }
+        // Closing the window is the phone's exit: the engine ends (threads joined), then the loop stops.
+        if (closed) {
+            director.end();
+            break;
         }
         auto now = Clock::now();
         double elapsed = std::chrono::duration<double>(now - last).count();
@@ -163,8 +185,9 @@ int runWindowed(const RunnerOptions& options) {
         bool drawing = !director.isAnimationStopped();
         director.mainLoop(std::min(elapsed, kMaxStepSeconds), false);
         ++frames;
-        if (drawing && !quit) SDL_GL_SwapWindow(sdl.window);
+        if (drawing && !director.hasEnded()) SDL_GL_SwapWindow(sdl.window);
     }
+    // The renderer's GL objects go before the context that holds them (SdlWindow's destructor).
     renderer.reset();
     return 0;
 }
