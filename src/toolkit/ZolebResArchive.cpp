@@ -63,8 +63,9 @@ private:
         return static_cast<std::uint32_t>(get_crc_table()[(crc ^ b) & 0xff]) ^ (crc >> 8);
     }
     unsigned char streamByte() const {
-        const std::uint16_t t = static_cast<std::uint16_t>(k2_ | 2);
-        return static_cast<unsigned char>((t * (t ^ 1)) >> 8);
+        // Unsigned throughout: the 16-bit product overflows an int.
+        const std::uint32_t t = (k2_ | 2u) & 0xffffu;
+        return static_cast<unsigned char>((t * (t ^ 1u)) >> 8);
     }
     void update(unsigned char c) {
         k0_ = crcByte(k0_, c);
