@@ -48,11 +48,20 @@ void TransitionScene::onEnter() {
 void TransitionScene::onExit() {
     Scene::onExit();
     Director::instance().eventDispatcher().setEnabled(true);
+    // Cut short by another scene change: neither scene may keep running off screen. A finished
+    // transition has handed both over to the director already.
+    if (out_ && out_->isRunning()) out_->onExit();
+    if (in_ && in_->isRunning()) {
+        in_->onExitTransitionDidStart();
+        in_->onExit();
+    }
 }
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    // The incoming scene lives on as the running scene; the outgoing one is cleaned by the director.
+    // Only when cut short: a finished transition no longer holds the scenes, the director does.
+    if (out_) out_->cleanup();
+    if (in_) in_->cleanup();
 }
 
 void TransitionScene::pause() { Scene::pause(); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <string>
@@ -127,6 +128,33 @@ TEST_F(DirectorTest, FadeReplaceRunsTheOutgoingSceneAndBlocksInputUntilDone) {
     const float left = mover->getPositionX();
     frame(1.0);
     EXPECT_FLOAT_EQ(mover->getPositionX(), left);
+}
+
+TEST_F(DirectorTest, ReplacingAFadeMidwayExitsAndCleansBothOfItsScenes) {
+    auto oldScene = logging("old");
+    director().replaceScene(oldScene);
+    frame(1.0 / 60);
+    auto next = logging("next");
+    int nextTicks = 0;
+    next->schedule([&](float) { ++nextTicks; }, "tick");
+    director().replaceScene(TransitionFade::create(1.f, next));
+    frames(0.5, 30);
+    ASSERT_TRUE(next->isRunning());
+    ASSERT_GT(nextTicks, 0);
+
+    auto third = Scene::create();
+    director().replaceScene(third);
+    frame(1.0 / 60);
+    EXPECT_EQ(director().getRunningScene(), third.get());
+    // Neither scene of the cut-short fade stays running off screen.
+    EXPECT_FALSE(next->isRunning());
+    EXPECT_FALSE(oldScene->isRunning());
+    EXPECT_TRUE(director().eventDispatcher().isEnabled());
+    EXPECT_NE(std::find(log_.begin(), log_.end(), "next exit"), log_.end());
+    EXPECT_NE(std::find(log_.begin(), log_.end(), "old exit"), log_.end());
+    const int ticksAtReplace = nextTicks;
+    frames(1.0, 10);
+    EXPECT_EQ(nextTicks, ticksAtReplace);
 }
 
 TEST_F(DirectorTest, StoppedFrameLoopRunsPostedTasksOnly) {
