@@ -2,6 +2,8 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -105,12 +107,15 @@ std::vector<std::uint8_t> ZipReader::entryData(const std::string& name) {
         ENGINE_LOGW(kTag, "cannot open entry %s", name.c_str());
         return out;
     }
-    out.reserve(static_cast<std::size_t>(found->uncompressedSize));
+    // The recorded size is the archive's word: reserve no more than a sane amount on it.
+    constexpr std::uint64_t kMaxReserve = std::uint64_t{64} << 20;
+    out.reserve(static_cast<std::size_t>(std::min(found->uncompressedSize, kMaxReserve)));
     std::uint8_t buf[16384];
     int n = 0;
     while ((n = unzReadCurrentFile(handle, buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
     int closeRc = unzCloseCurrentFile(handle);
-    if (n < 0 || closeRc != UNZ_OK) {
+    // minizip checks the CRC only when the recorded size was read in full, so a short entry is damaged.
+    if (n < 0 || closeRc != UNZ_OK || out.size() != found->uncompressedSize) {
         ENGINE_LOGW(kTag, "damaged entry %s (%d/%d)", name.c_str(), n, closeRc);
         out.clear();
     }

@@ -152,4 +152,54 @@ TEST_F(ZipReaderTest, DamagedEntryGivesEmptyAndOthersStillRead) {
     EXPECT_EQ(zip->entryData("good.txt"), bytesOf("fine"));
 }
 
+// One stored entry whose headers record `claimedSize` bytes, whatever it holds; its CRC is right.
+std::string zipWithRecordedSize(const std::string& name, const std::string& data, uint32_t claimedSize) {
+    std::string out;
+    auto u16 = [&out](unsigned v) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const auto crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    const auto size = static_cast<uint32_t>(data.size());
+    const auto nameLength = static_cast<unsigned>(name.size());
+    u32(0x04034b50);  // local header
+    u16(20), u16(0), u16(0), u16(0), u16(0);
+    u32(crc), u32(size), u32(claimedSize), u16(nameLength), u16(0);
+    out += name + data;
+    const auto centralAt = static_cast<uint32_t>(out.size());
+    u32(0x02014b50);  // central header
+    u16(20), u16(20), u16(0), u16(0), u16(0), u16(0);
+    u32(crc), u32(size), u32(claimedSize), u16(nameLength), u16(0), u16(0), u16(0), u16(0), u32(0), u32(0);
+    out += name;
+    const auto centralSize = static_cast<uint32_t>(out.size()) - centralAt;
+    u32(0x06054b50);  // end record
+    u16(0), u16(0), u16(1), u16(1), u32(centralSize), u32(centralAt), u16(0);
+    return out;
+}
+
+// minizip checks the CRC only once the recorded size is read, so a short entry would pass unchecked.
+TEST_F(ZipReaderTest, EntryShorterThanItsRecordedSizeGivesEmpty) {
+    const std::string data = "only a few bytes";
+    for (uint32_t claimed : {static_cast<uint32_t>(data.size()) + 1, 0xFFFFFFF0u}) {
+        SCOPED_TRACE(claimed);
+        const std::string lying = tmp_.path() + "lying.zip";
+        testutil::writeFileRaw(lying, zipWithRecordedSize("big.bin", data, claimed));
+        auto zip = ZipReader::open(lying);
+        ASSERT_NE(zip, nullptr);
+        ASSERT_TRUE(zip->hasEntry("big.bin"));
+        EXPECT_TRUE(zip->entryData("big.bin").empty());
+    }
+    // The same layout with the true size reads back.
+    const std::string honest = tmp_.path() + "honest.zip";
+    testutil::writeFileRaw(honest, zipWithRecordedSize("big.bin", data, static_cast<uint32_t>(data.size())));
+    auto zip = ZipReader::open(honest);
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(zip->entryData("big.bin"), bytesOf(data));
+}
+
 }  // namespace
