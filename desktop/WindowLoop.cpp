@@ -87,6 +87,9 @@ int runWindowed(const RunnerOptions& options) {
         ENGINE_LOGE(kTag, "no video: %s (try --headless)", SDL_GetError());
         return 1;
     }
+    // One load more than SDL's own, kept to the end: the GL driver stays mapped when the window goes, so
+    // what Mesa keeps for the process stays attributable (and suppressible) in a leak check.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) ENGINE_LOGW(kTag, "GL library: %s", SDL_GetError());
     SdlWindow sdl;
     // The launch asks the app for its GL attributes and makes the view; the window follows both.
     if (!launchApp({static_cast<float>(options.width), static_cast<float>(options.height)})) return 1;

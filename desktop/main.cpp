@@ -29,6 +29,12 @@ std::string makeFreshFolder() {
     if (ec || !::mkdtemp(tmpl.data())) return {};
     return tmpl + "/";
 }
+// Folders given on the command line are taken from the runner's start folder, whatever changes it later.
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    auto full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.string();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,7 +54,7 @@ int main(int argc, char** argv) {
     director.setEndHook([] { ENGINE_LOGI(kTag, "the app ended"); });
 
     auto& files = engine::FileUtils::instance();
-    files.setAssetRoot(options.assetRoot.empty() ? AH_ASSET_ROOT : options.assetRoot);
+    files.setAssetRoot(options.assetRoot.empty() ? AH_ASSET_ROOT : absolute(options.assetRoot));
     std::string freshFolder;  // removed at exit: ours alone
     if (options.writablePath.empty() && !options.shotsDir.empty()) {
         freshFolder = makeFreshFolder();
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
         }
         options.writablePath = freshFolder;
     }
-    if (!options.writablePath.empty()) files.setWritablePath(options.writablePath);
+    if (!options.writablePath.empty()) files.setWritablePath(absolute(options.writablePath));
     ENGINE_LOGI(kTag, "assets %s, writable %s", files.assetRoot().c_str(), files.getWritablePath().c_str());
 
     if (options.seed) {
