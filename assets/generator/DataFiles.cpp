@@ -27,12 +27,12 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-void writeSplitZip(const DataSpec& spec, const std::string& firstPart, const std::string& secondPart,
+void writeSplitZip(const DataSpec& data, const std::string& firstPart, const std::string& secondPart,
                    const std::string& tempPath) {
     zipFile zf = zipOpen(tempPath.c_str(), APPEND_STATUS_CREATE);
     if (!zf) throw std::runtime_error("cannot create " + tempPath);
     bool ok = true;
-    for (const auto& e : spec.entries) {
+    for (const auto& e : data.entries) {
         zip_fileinfo info{};
         info.tmz_date.tm_year = 2020;  // fixed stamp: 2020-01-01 12:00:00
         info.tmz_date.tm_mon = 0;

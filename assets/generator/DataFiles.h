@@ -14,7 +14,7 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
 
 // Builds the zip in tempPath (deflated entries, fixed time stamps), then writes its first half to
 // firstPart and the rest to secondPart. Throws on failure.
-void writeSplitZip(const DataSpec& spec, const std::string& firstPart, const std::string& secondPart,
+void writeSplitZip(const DataSpec& data, const std::string& firstPart, const std::string& secondPart,
                    const std::string& tempPath);
 
 }  // namespace assets

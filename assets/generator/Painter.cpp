@@ -123,23 +123,23 @@ std::string defaultLabel(const std::string& name) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-Image paintPlaceholder(const PictureSpec& spec, TextRenderer& text) {
-    Colour fill = parseColour(spec.colour);
-    int w = spec.size[0], h = spec.size[1];
+Image paintPlaceholder(const PictureSpec& entry, TextRenderer& text) {
+    Colour fill = parseColour(entry.colour);
+    int w = entry.size[0], h = entry.size[1];
     Image img(w, h);
-    std::string caption = spec.label.empty() ? defaultLabel(spec.name) : spec.label;
+    std::string caption = entry.label.empty() ? defaultLabel(entry.name) : entry.label;
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    if (spec.kind == "ground") {
+    if (entry.kind == "ground") {
         paintGround(img, fill);
         label(img, text, caption, fw / 2, fh * 0.45f, w - 16, static_cast<int>(fh * 0.25f), fill);
-    } else if (spec.kind == "tree") {
+    } else if (entry.kind == "tree") {
         paintTree(img, fill);
         label(img, text, caption, fw / 2, fh * 0.38f, w - 24, std::min(48, h / 6), fill);
-    } else if (spec.kind == "bush") {
+    } else if (entry.kind == "bush") {
         paintBush(img, fill);
         label(img, text, caption, fw / 2, fh * 0.6f, w - 40, std::min(40, h / 5), fill);
-    } else if (spec.kind == "figure") {
-        paintFigure(img, fill, spec.pose);
+    } else if (entry.kind == "figure") {
+        paintFigure(img, fill, entry.pose);
         // Under the feet, dark text: the figure stands on a transparent background.
         label(img, text, caption, fw / 2, fh * 0.95f, w - 8, static_cast<int>(fh * 0.09f), Colour{255, 255, 255, 255});
     } else {

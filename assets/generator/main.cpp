@@ -187,13 +187,13 @@ private:
         return std::min({1.0, static_cast<double>(maxW) / set.width(), static_cast<double>(maxH) / set.height()});
     }
 
-    Image render(const PictureSpec& spec) {
-        if (spec.kind != "arabic-name") return paintPlaceholder(spec, text());
-        const std::string& name = m_.arabicNames[static_cast<size_t>(spec.number - 1)];
-        std::string tmp = work_ + "/name" + std::to_string(spec.number) + ".png";
-        int maxW = spec.size[0] - 16, maxH = spec.size[1] - 16;
-        Image set = setArabic(name, spec.colour, tmp);
-        if (set.width() == 0) throw std::runtime_error("pango-view drew nothing for name " + std::to_string(spec.number));
+    Image render(const PictureSpec& entry) {
+        if (entry.kind != "arabic-name") return paintPlaceholder(entry, text());
+        const std::string& name = m_.arabicNames[static_cast<size_t>(entry.number - 1)];
+        std::string tmp = work_ + "/name" + std::to_string(entry.number) + ".png";
+        int maxW = entry.size[0] - 16, maxH = entry.size[1] - 16;
+        Image set = setArabic(name, entry.colour, tmp);
+        if (set.width() == 0) throw std::runtime_error("pango-view drew nothing for name " + std::to_string(entry.number));
         double scale = fitScale(set, maxW, maxH);
         // A long name of several words reads larger on two lines: break at the space nearest the middle.
         if (scale < 0.8) {
@@ -205,7 +205,7 @@ private:
             if (best != std::string::npos) {
                 std::string twoLines = name;
                 twoLines[best] = '\n';
-                Image wrapped = setArabic(twoLines, spec.colour, tmp);
+                Image wrapped = setArabic(twoLines, entry.colour, tmp);
                 if (wrapped.width() > 0 && fitScale(wrapped, maxW, maxH) > scale) {
                     set = std::move(wrapped);
                     scale = fitScale(set, maxW, maxH);
@@ -215,7 +215,7 @@ private:
         if (scale < 1.0)
             set = set.scaled(std::max(1, static_cast<int>(set.width() * scale + 0.5)),
                              std::max(1, static_cast<int>(set.height() * scale + 0.5)));
-        Image frame(spec.size[0], spec.size[1]);
+        Image frame(entry.size[0], entry.size[1]);
         frame.blit(set, (frame.width() - set.width()) / 2, (frame.height() - set.height()) / 2);
         return frame;
     }
