@@ -1,1 +1,0 @@
-// Keeps a target buildable while its folder has no sources yet.
