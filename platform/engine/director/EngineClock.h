@@ -35,6 +35,8 @@ public:
 
 private:
     EngineClock() = default;
+    // A process that exits without end() would otherwise destroy joinable threads and abort.
+    ~EngineClock() { end(); }
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable settled_;

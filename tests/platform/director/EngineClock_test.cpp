@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "FrameFixture.h"
 #include "engine/director/EngineClock.h"
@@ -64,6 +65,21 @@ TEST_F(EngineClockTest, ThreadStartedAfterTheEndDoesNotRun) {
     std::atomic<bool> ran{false};
     clock().startThread("late", [&] { ran = true; });
     EXPECT_FALSE(ran.load());
+}
+
+// A process that exits without the engine's end (a crash path, a test that forgot it) still exits
+// cleanly: the clock stops and joins its threads as it goes away instead of aborting.
+TEST(EngineClockExitTest, ProcessExitWithoutTheEndStopsAndJoinsTheThreads) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EngineClock::instance().startThread("forgotten", [] {
+                while (EngineClock::instance().sleepFor(1.0)) {
+                }
+            });
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace
