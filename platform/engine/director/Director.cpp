@@ -75,16 +75,13 @@ void Director::applySceneOps() {
 void Director::finishTransition(TransitionScene* transition) {
     if (stack_.empty() || stack_.back().get() != transition) return;
     ScenePtr keepTransition = stack_.back();
-    ScenePtr incoming = transition->takeIncoming();
-    ScenePtr outgoing = transition->outgoing() ? transition->out_ : nullptr;
-    if (outgoing) {
+    ScenePtr incoming = std::move(transition->in_);
+    if (ScenePtr outgoing = std::move(transition->out_)) {
         outgoing->onExit();
         outgoing->cleanup();
     }
-    transition->out_.reset();
     stack_.back() = incoming;
     // The transition goes away without touching the incoming scene, which is already running.
-    transition->in_.reset();
     transition->onExit();
     transition->cleanup();
     eventDispatcher_.setEnabled(true);

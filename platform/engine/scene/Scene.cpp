@@ -64,9 +64,6 @@ void TransitionScene::cleanup() {
     if (in_) in_->cleanup();
 }
 
-void TransitionScene::pause() { Scene::pause(); }
-void TransitionScene::resume() { Scene::resume(); }
-
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) {
     if (progress() < 0.5f) {
         if (out_) out_->visit(renderer, parentTransform, parentOpacity);

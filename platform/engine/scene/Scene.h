@@ -30,14 +30,11 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
-    void pause() override;
-    void resume() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) override;
 
 protected:
     friend class Director;
     void setOutgoing(ScenePtr outgoing) { out_ = std::move(outgoing); }
-    ScenePtr takeIncoming() { return in_; }
     virtual void onProgress(float t) {}
 
     ScenePtr in_;
