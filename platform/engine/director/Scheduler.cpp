@@ -121,9 +121,13 @@ bool Scheduler::runEntry(size_t index, double delta) {
             e->alive = false;
             return false;
         }
+        // A per-frame schedule has had this frame's run.
+        if (e->interval <= 0) {
+            e->elapsed = 0;
+            return true;
+        }
     }
     if (e->interval <= 0) {
-        if (e->elapsed <= 0 && delta <= 0) return true;
         float dt = static_cast<float>(e->elapsed);
         e->elapsed = 0;
         e->callback(dt);

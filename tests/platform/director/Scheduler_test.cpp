@@ -46,6 +46,7 @@ TEST_F(SchedulerTest, RunCountsOverOneLongStep) {
         {"three runs in all", 1.f, 2, 0.f, 10.0, 3},
         {"delay then every half second", 0.5f, Scheduler::kRepeatForever, 1.f, 2.0, 3},
         {"every frame runs once per frame", 0.f, Scheduler::kRepeatForever, 0.f, 4.0, 1},
+        {"every frame after a delay runs once in the frame the delay ends", 0.f, Scheduler::kRepeatForever, 1.f, 2.0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
