@@ -16,11 +16,6 @@ public final class HostCall {
         this.args = args;
     }
 
-    /** "com/revivuzurez/wrapper/CreativeWrapper/isTablet": the key answers and failures are set under. */
-    public String key() {
-        return classPath + "/" + method;
-    }
-
     /** The result descriptor: "V", "Z", "I", "F" or "Ljava/lang/String;". */
     public String resultKind() {
         return signature.substring(signature.indexOf(')') + 1);
