@@ -77,10 +77,8 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
     if (!enabled_) return;
     // A new touch under the id of one still claimed means its end was lost (the runner missed the
     // release): cancel the old one first, so its claimer (a menu tracking it) is free again.
-    if (std::any_of(touches_.begin(), touches_.end(), [&](auto& t) { return t.touch.id == id; })) {
-        auto stale = std::find_if(touches_.begin(), touches_.end(), [&](auto& t) { return t.touch.id == id; });
-        finishTouch(id, stale->touch.location, true);
-    }
+    auto stale = std::find_if(touches_.begin(), touches_.end(), [&](auto& t) { return t.touch.id == id; });
+    if (stale != touches_.end()) finishTouch(id, stale->touch.location, true);
     Touch touch{id, location, location, location};
     for (auto& l : eligible(EventListener::Type::TouchOneByOne)) {
         auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
