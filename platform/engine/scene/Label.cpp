@@ -276,9 +276,3 @@ const LabelBitmap& Label::getBitmap() {
 }
 
 }  // namespace engine
-
-namespace engine {
-// Placeholder until the renderer's draw body lands; weak, so the renderer's definition replaces it at
-// link time without an edit here.
-__attribute__((weak)) void Label::draw(Renderer&, const AffineTransform&) {}
-}  // namespace engine

@@ -228,8 +228,4 @@ bool ParticleExplosion::initWithTotalParticles(int count) {
     return true;
 }
 
-// Placeholder until the renderer's draw body lands; weak, so the renderer's definition replaces it at
-// link time without an edit here.
-__attribute__((weak)) void ParticleSystem::draw(Renderer&, const AffineTransform&) {}
-
 }  // namespace engine

@@ -1,5 +1,5 @@
 // AppShell without a host VM: the design frame and play area a window gets, the start-up order, the
-// GL attributes and the two pause paths against the placeholder audio manager.
+// GL attributes and the two pause paths against the audio manager.
 #include "shell/AppShell.h"
 
 #include <gmock/gmock.h>
