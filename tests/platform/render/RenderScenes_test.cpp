@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderFixture.h"
 #include "engine/director/Director.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
@@ -24,30 +25,9 @@
 namespace engine {
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
+using namespace rendertest;
+
 constexpr Color4B kYellow{255, 255, 0, 255};
-
-::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 2) {
-    auto off = [&](uint8_t a, uint8_t e) { return std::abs(int(a) - int(e)) > tolerance; };
-    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
-        off(actual.a, expected.a))
-        return ::testing::AssertionFailure()
-               << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", " << int(actual.a)
-               << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ", "
-               << int(expected.a) << ")";
-    return ::testing::AssertionSuccess();
-}
-
-// x from the left, y from the bottom, in pixels of the frame.
-Color4B pixel(const Image& image, int x, int y) {
-    size_t row = static_cast<size_t>(image.height() - 1 - y);
-    size_t i = (row * static_cast<size_t>(image.width()) + static_cast<size_t>(x)) * 4;
-    const auto& p = image.pixels();
-    return {p[i], p[i + 1], p[i + 2], p[i + 3]};
-}
 
 // A texture pack written to a temporary folder: an 8 x 4 sheet holding three frames of one colour each
 // (rects in sheet pixels, y down from the top row), the rest of the sheet yellow.
@@ -102,34 +82,7 @@ struct Pack {
     }
 };
 
-class RenderTestScenes : public ::testing::Test {
-protected:
-    bool start(int frameWidth, int frameHeight, float designWidth, float designHeight,
-               ResolutionPolicy policy = ResolutionPolicy::ShowAll) {
-        context_ = HeadlessContext::create(frameWidth, frameHeight);
-        if (!context_) return false;
-        auto view = GLView::create("render test", {float(frameWidth), float(frameHeight)});
-        view->setDesignResolutionSize(designWidth, designHeight, policy);
-        Director::instance().setOpenGLView(view);
-        renderer_ = std::make_unique<Renderer>();
-        if (!renderer_->valid()) return false;
-        renderer_->setTarget(context_->framebuffer(), frameWidth, frameHeight);
-        scene_ = Scene::create();
-        return true;
-    }
-    Image draw() {
-        renderer_->renderFrame(*scene_);
-        return renderer_->readPixels();
-    }
-
-    // Destroyed in reverse: the renderer goes while its context is still current.
-    std::unique_ptr<HeadlessContext> context_;
-    std::unique_ptr<Renderer> renderer_;
-    ScenePtr scene_;
-};
-
-#define START_OR_SKIP(...) \
-    if (!start(__VA_ARGS__)) GTEST_SKIP() << "no headless EGL / GL ES 2 context here"
+class RenderTestScenes : public HeadlessFrameTest {};
 
 // --- texture-pack sprites under the resolution policies ---
 
