@@ -48,7 +48,7 @@ void Director::applySceneOps() {
                 auto* transition = dynamic_cast<TransitionScene*>(op.scene.get());
                 if (transition) {
                     // The outgoing scene keeps running under the transition until it finishes.
-                    transition->setOutgoing(old);
+                    transition->setOutgoing(old, false);
                 } else if (old) {
                     exitScene(*old, true);
                 }
@@ -56,12 +56,19 @@ void Director::applySceneOps() {
                 enterScene(*op.scene);
                 break;
             }
-            case SceneOp::Push:
+            case SceneOp::Push: {
                 if (!op.scene) break;
-                if (!stack_.empty()) exitScene(*stack_.back(), false);
+                auto* transition = dynamic_cast<TransitionScene*>(op.scene.get());
+                if (transition && !stack_.empty()) {
+                    // The scene underneath keeps running under the transition and rests when it ends.
+                    transition->setOutgoing(stack_.back(), true);
+                } else if (!stack_.empty()) {
+                    exitScene(*stack_.back(), false);
+                }
                 stack_.push_back(op.scene);
                 enterScene(*op.scene);
                 break;
+            }
             case SceneOp::Pop:
                 if (stack_.empty()) break;
                 exitScene(*stack_.back(), true);
@@ -78,7 +85,7 @@ void Director::finishTransition(TransitionScene* transition) {
     ScenePtr incoming = std::move(transition->in_);
     if (ScenePtr outgoing = std::move(transition->out_)) {
         outgoing->onExit();
-        outgoing->cleanup();
+        if (!transition->outgoingStaysOnStack_) outgoing->cleanup();
     }
     stack_.back() = incoming;
     // The transition goes away without touching the incoming scene, which is already running.

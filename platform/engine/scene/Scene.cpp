@@ -60,7 +60,7 @@ void TransitionScene::onExit() {
 void TransitionScene::cleanup() {
     Scene::cleanup();
     // Only when cut short: a finished transition no longer holds the scenes, the director does.
-    if (out_) out_->cleanup();
+    if (out_ && !outgoingStaysOnStack_) out_->cleanup();
     if (in_) in_->cleanup();
 }
 

@@ -34,7 +34,12 @@ public:
 
 protected:
     friend class Director;
-    void setOutgoing(ScenePtr outgoing) { out_ = std::move(outgoing); }
+    // staysOnStack: the outgoing scene is pushed over, not replaced, so it rests after the fade
+    // instead of being cleaned up.
+    void setOutgoing(ScenePtr outgoing, bool staysOnStack) {
+        out_ = std::move(outgoing);
+        outgoingStaysOnStack_ = staysOnStack;
+    }
     virtual void onProgress(float t) {}
 
     ScenePtr in_;
@@ -42,6 +47,7 @@ protected:
     float duration_ = 0.f;
     double elapsed_ = 0;
     bool finished_ = false;
+    bool outgoingStaysOnStack_ = false;
 };
 
 // First half: the outgoing scene fades to the colour; second half: the incoming scene fades in from it.

@@ -157,6 +157,33 @@ TEST_F(DirectorTest, ReplacingAFadeMidwayExitsAndCleansBothOfItsScenes) {
     EXPECT_EQ(nextTicks, ticksAtReplace);
 }
 
+TEST_F(DirectorTest, FadePushRunsTheSceneUnderneathUntilItEndsThenRestsIt) {
+    auto mover = addNode();
+    mover->runAction(MoveBy::create(4, {100, 0}));
+    auto next = Scene::create();
+    director().pushScene(TransitionFade::create(1.f, next));
+    frame(1.0 / 60);
+    const float atStart = mover->getPositionX();
+    frames(0.5, 30);
+    // The outgoing scene keeps running its actions during the fade.
+    EXPECT_GT(mover->getPositionX(), atStart);
+    frames(0.55, 33);
+    EXPECT_EQ(director().getRunningScene(), next.get());
+    EXPECT_EQ(director().sceneCount(), 2u);
+    EXPECT_FALSE(scene_->isRunning());
+    const float resting = mover->getPositionX();
+    frame(1.0);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), resting);
+
+    // Pushed over, not cleaned up: its action goes on once it is back on top.
+    director().popScene();
+    frame(1.0 / 60);
+    EXPECT_EQ(director().getRunningScene(), scene_.get());
+    EXPECT_TRUE(scene_->isRunning());
+    frame(0.5);
+    EXPECT_GT(mover->getPositionX(), resting);
+}
+
 TEST_F(DirectorTest, StoppedFrameLoopRunsPostedTasksOnly) {
     auto n = addNode();
     int ticks = 0, tasks = 0;
