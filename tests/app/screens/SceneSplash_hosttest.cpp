@@ -19,6 +19,8 @@
 
 #include "AppHarness.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -296,6 +298,125 @@ TEST_F(SplashTest, PicturesComeFromTheSdFolderOnlyOnALowEndDeviceWithDoubleResou
         EXPECT_EQ(asked, 1u);
         EXPECT_NE(findByFrame(c.line), nullptr);
         EXPECT_NE(findByFrame(c.line.substr(0, c.line.rfind('/') + 1) + "LogoZoleb.png"), nullptr);
+    }
+}
+
+// The intro pictures on a 1366-wide window: cx = 683, the clip border at cx - 165 = 518.
+struct IntroCase {
+    const char* frame;
+    enum Parent { Layer, LeftClip, RightClip } parent;
+    engine::Vec2 anchor;
+    engine::Vec2 start;  // where the picture is put (its anchor's point)
+    engine::Vec2 end;    // after the intro, 2.35 s
+    int startOpacity;
+};
+
+TEST_F(SplashTest, IntroPicturesSlideOutFromTheLineEachInsideItsOwnHalf) {
+    // Web and slogan pictures are 40 high in the demo pack: moving their anchor to the top edge keeps
+    // them in place, so their anchor's point sits 20 above the centre they were placed at.
+    const std::vector<IntroCase> cases = {
+        {"GarisZoleb.png", IntroCase::Layer, {0.5f, 0.5f}, {518, 684}, {518, 384}, 0},
+        {"LogoZoleb.png", IntroCase::LeftClip, {0.5f, 0.5f}, {658, 384}, {358, 384}, 255},
+        {"TextZoleb.png", IntroCase::RightClip, {0.5f, 0.5f}, {38, 384}, {688, 384}, 255},
+        {"TextStudio.png", IntroCase::RightClip, {0.5f, 0.5f}, {338, 384}, {988, 384}, 255},
+        {"TextWeb.png", IntroCase::Layer, {0.5f, 1}, {843, 144}, {843, 344}, 0},
+        {"TextSlogan.png", IntroCase::Layer, {0.5f, 1}, {848, 114}, {848, 314}, 0},
+    };
+    SceneSplash* layer = startAgain();
+    ASSERT_NE(layer, nullptr);
+    std::vector<engine::Node*> pictures;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        // The line's own picture also serves the stripes; the line is the one on z 0.
+        engine::Node* picture = findNode([&](const engine::Node& n) {
+            return harness::imageNameOf(n) == std::string("splash/hd_gfx/") + c.frame && n.getLocalZOrder() == 0;
+        });
+        ASSERT_NE(picture, nullptr);
+        pictures.push_back(picture);
+        EXPECT_EQ(picture->getAnchorPoint(), c.anchor);
+        EXPECT_NEAR(picture->getPosition().x, c.start.x, 1e-3);
+        EXPECT_NEAR(picture->getPosition().y, c.start.y, 1e-3);
+        EXPECT_EQ(picture->getOpacity(), c.startOpacity);
+        if (c.parent == IntroCase::Layer) {
+            EXPECT_EQ(picture->getParent(), layer);
+            continue;
+        }
+        auto* clip = dynamic_cast<engine::ClippingNode*>(picture->getParent());
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->getParent(), layer);
+        ASSERT_NE(clip->getStencil(), nullptr);
+        const engine::Vec2 stencilAt = c.parent == IntroCase::LeftClip ? engine::Vec2(0, 0) : engine::Vec2(518, 0);
+        const engine::Size stencilSize = c.parent == IntroCase::LeftClip ? engine::Size(518, 768) : engine::Size(848, 768);
+        EXPECT_EQ(clip->getStencil()->getPosition(), stencilAt);
+        EXPECT_EQ(clip->getStencil()->getContentSize(), stencilSize);
+    }
+    ASSERT_EQ(pictures.size(), cases.size());
+    EXPECT_FLOAT_EQ(pictures[0]->getScaleY(), 1.2f);
+
+    advance(2.4);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].frame);
+        EXPECT_NEAR(pictures[i]->getPosition().x, cases[i].end.x, 1e-3);
+        EXPECT_NEAR(pictures[i]->getPosition().y, cases[i].end.y, 1e-3);
+        EXPECT_EQ(pictures[i]->getOpacity(), 255);
+        EXPECT_FLOAT_EQ(pictures[i]->getScaleX(), 1);
+    }
+    EXPECT_FLOAT_EQ(pictures[4]->getScaleY(), 1);
+    EXPECT_FLOAT_EQ(pictures[5]->getScaleY(), 1);
+}
+
+TEST_F(SplashTest, TheBarAndTheStatusTextSitInThePlayArea) {
+    SceneSplash* layer = startAgain();
+    ASSERT_NE(layer, nullptr);
+    // relativeX 171 on a 1366-wide window.
+    EXPECT_EQ(layer->loadingPanel->getPosition(), engine::Vec2(683, 180));
+    EXPECT_EQ(layer->loadingBar->getPosition(), engine::Vec2(683, 180));
+    EXPECT_EQ(layer->statusLabel->getPosition(), engine::Vec2(683, 150));
+    EXPECT_EQ(layer->statusLabel->getLocalZOrder(), 25);
+    EXPECT_FLOAT_EQ(layer->statusLabel->getTTFConfig().fontSize, 20);
+    EXPECT_EQ(layer->statusLabel->getTTFConfig().fontFilePath, "splash/fonts/glenbold.ttf");
+    EXPECT_EQ(layer->statusLabel->getTextColor(), engine::Color4B(127, 127, 127, 255));
+    EXPECT_EQ(layer->statusLabel->getString(), "");
+}
+
+TEST_F(SplashTest, TheJinglePlaysOnceAt1Point5Seconds) {
+    ASSERT_NE(startAgain(), nullptr);
+    const double built = 1.0 / 60.0;
+    advanceFinely(1.5 - 0.005 - built);
+    EXPECT_EQ(engine::AudioEngine::getPlayingAudioCount(), 0);
+    advanceFinely(0.01);
+    EXPECT_EQ(engine::AudioEngine::getPlayingAudioCount(), 1);
+    // The demo jingle lasts 1.5 s; not looped, it has ended by 3.1 s.
+    advanceFinely(1.6);
+    EXPECT_EQ(engine::AudioEngine::getPlayingAudioCount(), 0);
+}
+
+struct StatusCase {
+    bool assetLoaded;
+    const char* atStepA;  // just after status step A
+};
+
+TEST_F(SplashTest, TheStatusTextComesAtStepAOnlyWhileAssetsAreNotLoaded) {
+    const std::vector<StatusCase> cases = {{false, "Initializing..."}, {true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assetLoaded ? "assetLoaded true" : "assetLoaded false");
+        // The books already match, so building the splash keeps the stored flag.
+        engine::UserDefault::instance().setBoolForKey("assetLoaded", c.assetLoaded);
+        const std::uint32_t seed = 7;
+        engine::random::seed(seed);
+        SceneSplash* layer = startAgain();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(engine::UserDefault::instance().getBoolForKey("assetLoaded", !c.assetLoaded), c.assetLoaded);
+        const double stepA = stepBFor(seed) - 0.25;
+        const double built = 1.0 / 60.0;
+        advanceFinely(stepA - 0.005 - built);
+        EXPECT_EQ(layer->statusLabel->getString(), "");
+        advanceFinely(0.01);
+        EXPECT_EQ(layer->statusLabel->getString(), c.atStepA);
+        advanceFinely(0.25 - 0.01);
+        EXPECT_EQ(layer->statusLabel->getString(), c.atStepA);
+        advanceFinely(0.01);
+        EXPECT_EQ(layer->statusLabel->getString(), "Initializing...");
     }
 }
 
