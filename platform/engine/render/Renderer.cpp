@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 
@@ -560,9 +562,18 @@ bool Renderer::saveFrame(const std::string& path) {
 
 bool writePng(const std::string& path, const Image& image) {
     if (image.empty()) return false;
-    int ok = stbi_write_png(path.c_str(), image.width(), image.height(), 4, image.pixels().data(), image.width() * 4);
+    // Encoded in memory, then written atomically: a reader never sees half a picture.
+    std::vector<uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    const bool encoded = stbi_write_png_to_func(append, &png, image.width(), image.height(), 4, image.pixels().data(),
+                                                image.width() * 4) != 0;
+    const bool ok = encoded && FileUtils::instance().writeDataToFile(png, path);
     if (!ok) ENGINE_LOGE(kTag, "cannot write %s", path.c_str());
-    return ok != 0;
+    return ok;
 }
 
 }  // namespace engine
