@@ -54,6 +54,9 @@ TEST_F(ZolebAdsTest, EachServiceReachesItsOwnWrapperClasses) {
     auto backdrop = [] { ZolebAds::setBannerBackdropVisible(true); };
     auto bannerReady = [] { ZolebAds::isBannerReady(); };
     auto video = [] { ZolebAds::isInterstitialVideoAvailable(); };
+    auto showVideo = [] { ZolebAds::showInterstitialVideo(); };
+    auto triggeredReady = [] { ZolebAds::isTriggeredAdsReady(); };
+    auto triggered = [] { ZolebAds::showTriggeredAds(); };
 
     const std::vector<Row> rows = {
         {0, "hideBanner", hide, {"AdMobBannerWrapper.hideBanner()V"}},
@@ -65,6 +68,12 @@ TEST_F(ZolebAdsTest, EachServiceReachesItsOwnWrapperClasses) {
         {0, "setBannerBackdropVisible", backdrop, {"AdMobBannerWrapper.setBackdropVisibility(Z)V true"}},
         {0, "isBannerReady", bannerReady, {}},
         {0, "isInterstitialVideoAvailable", video, {"AdMobInterstitialAdsWrapper.isInterstitialReady()Z"}},
+        // No video ready: an interstitial is asked for first, then the video request is one more.
+        {0, "showInterstitialVideo", showVideo,
+         {"AdMobInterstitialAdsWrapper.isInterstitialReady()Z", "AdMobInterstitialAdsWrapper.showInterstitialAds(Z)V true",
+          "AdMobInterstitialAdsWrapper.showInterstitialAds(Z)V true"}},
+        {0, "isTriggeredAdsReady", triggeredReady, {"AdMobTriggeredAdsWrapper.isTriggeredAdsReady()Z"}},
+        {0, "showTriggeredAds", triggered, {"AdMobTriggeredAdsWrapper.showTriggeredAds()V"}},
 
         {1, "hideBanner", hide, {"VmaxBannerWrapperNoAPI.hideBanner()V"}},
         {1, "showBanner", show, {"VmaxBannerWrapperNoAPI.hideBanner()V", "VmaxBannerWrapperNoAPI.showBanner()V"}},
@@ -75,6 +84,9 @@ TEST_F(ZolebAdsTest, EachServiceReachesItsOwnWrapperClasses) {
         {1, "setBannerBackdropVisible", backdrop, {}},
         {1, "isBannerReady", bannerReady, {}},
         {1, "isInterstitialVideoAvailable", video, {"VmaxInterstitialVideoWrapper.isInterstitialVideoAvailable()Z"}},
+        {1, "showInterstitialVideo", showVideo,
+         {"VmaxInterstitialVideoWrapper.isInterstitialVideoAvailable()Z", "VmaxInterstitialWrapper.showInterstitial()V",
+          "VmaxInterstitialVideoWrapper.showInterstitialVideo()V"}},
 
         {2, "hideBanner", hide, {"KidozBannerWrapper.hideBanner()V"}},
         {2, "showBanner", show, {"KidozBannerWrapper.hideBanner()V", "KidozBannerWrapper.showBanner()V"}},
@@ -98,6 +110,8 @@ TEST_F(ZolebAdsTest, EachServiceReachesItsOwnWrapperClasses) {
         {3, "setBannerToBottom", bottom, {"AdMobBannerWrapper.changeBannerToBottom()V"}},
         {3, "setBannerBackdropVisible", backdrop, {"AdMobBannerWrapper.setBackdropVisibility(Z)V true"}},
         {3, "isBannerReady", bannerReady, {"AdMobBannerWrapper.isBannerReady()Z"}},
+        {3, "isInterstitialVideoAvailable", video,
+         {"AdMobInterstitialAdsWrapper.isInterstitialReady()Z", "KidozInterstitialAdsWrapper.isInterstitialReady()Z"}},
 
         {7, "hideBanner", hide, {}},
         {7, "showBanner", show, {}},
@@ -107,6 +121,10 @@ TEST_F(ZolebAdsTest, EachServiceReachesItsOwnWrapperClasses) {
         {7, "setBannerBackdropVisible", backdrop, {}},
         {7, "isBannerReady", bannerReady, {}},
         {7, "isInterstitialVideoAvailable", video, {}},
+        {7, "showInterstitialVideo", showVideo, {}},
+        // The triggered ads ignore the service.
+        {7, "isTriggeredAdsReady", triggeredReady, {"AdMobTriggeredAdsWrapper.isTriggeredAdsReady()Z"}},
+        {7, "showTriggeredAds", triggered, {"AdMobTriggeredAdsWrapper.showTriggeredAds()V"}},
     };
     for (const Row& row : rows) {
         ZolebAds::_AdServiceID = row.service;
@@ -147,12 +165,12 @@ TEST_F(ZolebAdsTest, CrossInterstitialShowsOnEverySecondCall) {
 
 TEST_F(ZolebAdsTest, BannerNoticeFromAJavaThreadReHidesOnlyAHiddenBannerOnTheMainThread) {
     const std::vector<std::pair<const char*, const char*>> notices = {
-        {"AdMobBannerWrapper", "onBannerLoaded"},
-        {"KidozBannerWrapper", "onBannerNotLoaded"},
-        {"InmobiBannerAdsWrapper", "onBannerLoaded"},
+        {"AdMobBannerWrapper", "onBannerLoaded"},     {"InmobiBannerAdsWrapper", "onBannerLoaded"},
+        {"KidozBannerWrapper", "onBannerLoaded"},     {"AdMobBannerWrapper", "onBannerNotLoaded"},
+        {"InmobiBannerAdsWrapper", "onBannerNotLoaded"}, {"KidozBannerWrapper", "onBannerNotLoaded"},
     };
     for (auto [wrapper, native] : notices) {
-        SCOPED_TRACE(native);
+        SCOPED_TRACE(std::string(wrapper) + "." + native);
         ZolebAds::hideBanner();
         (void)recording::takeCalls();
         ASSERT_EQ(recording::callNativeOnJavaThread(kLib + wrapper, native), "");
