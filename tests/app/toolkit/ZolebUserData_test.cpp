@@ -164,6 +164,27 @@ TEST_F(ZolebUserDataTest, StoredNameIsStableWhileTheStoredValueChangesOnEverySav
     EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(first.back())));
 }
 
+TEST_F(ZolebUserDataTest, TypedValuesAreScrambledFromTheirPlainTexts) {
+    ZolebUserData::init();
+    auto plainOf = [&](const std::string& key) { return ZolebUserData::_DecryptString(storedValueOf(key)); };
+    ZolebUserData::SaveIntData("I", -42);
+    EXPECT_EQ(plainOf("I"), "-42");
+    // "%f": six decimals.
+    ZolebUserData::SaveFloatData("F", 2.5f);
+    EXPECT_EQ(plainOf("F"), "2.500000");
+    // The word, three letters from the first 41 of the alphabet, the word again.
+    for (bool value : {true, false}) {
+        SCOPED_TRACE(value ? "true" : "false");
+        const std::string word = value ? "true" : "false";
+        ZolebUserData::SaveBoolData("B", value);
+        const std::string plain = plainOf("B");
+        ASSERT_EQ(plain.size(), 2 * word.size() + 3);
+        EXPECT_EQ(plain.substr(0, word.size()), word);
+        EXPECT_EQ(plain.substr(word.size() + 3), word);
+        for (char c : plain.substr(word.size(), 3)) EXPECT_LT(ZolebUserData::_alphabets.find(c), 41u) << c;
+    }
+}
+
 TEST_F(ZolebUserDataTest, PlainEntryIsTakenOverUnlessItIsTheDefault) {
     ZolebUserData::init();
     auto& store = engine::UserDefault::instance();
