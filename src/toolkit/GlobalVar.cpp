@@ -235,7 +235,8 @@ void GlobalVar::layerCleanup(engine::Layer* layer) {
 int GlobalVar::getRandom(int min, int max) { return engine::random::uniformInt(min, max); }
 
 std::string GlobalVar::getRandomHuruf(int from, int to) {
-    const int index = getRandom(std::max(from, 0), std::min(to, 25));
+    // Both ends stay inside the alphabet, so the letter is always a capital.
+    const int index = getRandom(std::clamp(from, 0, 25), std::clamp(to, 0, 25));
     return std::string(1, static_cast<char>('A' + index));
 }
 
