@@ -34,7 +34,6 @@ constexpr const char* kVoiceFolder = "sfx/voices_id";
 constexpr float kFadeInStep = 0.025f;
 constexpr float kFadeOutStep = 0.2f;
 constexpr double kFadeInterval = 0.1;  // seconds of engine time between fade steps
-constexpr const char* kDurationHostClass = "rid/uvizovoduvi/vuruduz/IzizovadAzerari";
 
 constexpr size_t kMaxRecordedCalls = 64;
 // Larger than any id the engine hands out (they count up from 0); the engine ignores it.
@@ -292,7 +291,7 @@ void ZolebAudio::end() {
 float ZolebAudio::getDurationByID(int id) { return static_cast<float>(AudioEngine::getDuration(id)); }
 
 float ZolebAudio::getDuration(const std::string& name, float) {
-    return host::call<float>(kDurationHostClass, "getSoundDuration", name + ".ogg");
+    return host::call<float>(host::kWrapperClass, "getSoundDuration", name + ".ogg");
 }
 
 std::vector<std::string> ZolebAudio::takeRecordedCalls() { return std::exchange(recordedCalls(), {}); }
