@@ -57,6 +57,6 @@ private:
     // The stripes' total delay D (1.5 s plus seven draws).
     float addStripes(const std::string& folder);
     void addIntroPictures(const std::string& folder);
-    void addProgressBar();
+    void addProgressBar(const std::string& folder);
     void loadStep(int index);
 };

@@ -297,7 +297,14 @@ TEST_F(SplashTest, PicturesComeFromTheSdFolderOnlyOnALowEndDeviceWithDoubleResou
         for (const auto& call : takeHostCalls()) asked += call.method == "getDeviceCapabilityCode";
         EXPECT_EQ(asked, 1u);
         EXPECT_NE(findByFrame(c.line), nullptr);
-        EXPECT_NE(findByFrame(c.line.substr(0, c.line.rfind('/') + 1) + "LogoZoleb.png"), nullptr);
+        const std::string folder = c.line.substr(0, c.line.rfind('/') + 1);
+        EXPECT_NE(findByFrame(folder + "LogoZoleb.png"), nullptr);
+        // The bar's two pictures come from the same folder.
+        EXPECT_EQ(harness::imageNameOf(*layer->loadingPanel), folder + "LoadingBarPanel.png");
+        ASSERT_NE(layer->loadingBar->getSprite(), nullptr);
+        EXPECT_EQ(harness::imageNameOf(*layer->loadingBar->getSprite()), folder + "LoadingBar.png");
+        EXPECT_GT(layer->loadingPanel->getContentSize().width, 0);
+        EXPECT_GT(layer->loadingBar->getSprite()->getContentSize().width, 0);
     }
 }
 
