@@ -55,14 +55,10 @@ bool SceneSplash::init() {
     if (!engine::Layer::init()) return false;
     ZolebAnalytics::logScreen(AnalyticsEvent::SCENE_SPLASH);
     ZolebAds::hideBanner();
-    relativeX = GlobalVar::relativeSize.width;
-    builtLanguage = GlobalVar::language;
-    builtWinSize = GlobalVar::winSize;
 
     sendPings();
     try {
         keepBooks();
-        storeWasReady = true;
     } catch (const std::invalid_argument& error) {
         // Start-up prepares the store's key first; without it the bookkeeping waits for the next start.
         ENGINE_LOGE(kTag, "the scrambled store is not ready: %s", error.what());

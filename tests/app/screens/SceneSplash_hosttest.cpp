@@ -121,8 +121,6 @@ TEST_F(SplashTest, FirstStartSendsTheInstallPingBeforeTheOpenPingAndKeepsTheBook
     EXPECT_EQ(store.getStringForKey("APP_VERSION", ""), kVersion);
     EXPECT_EQ(ZolebUserData::LoadIntData("FORCE_UNZIP", 0), 13);
     EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("ZIP_SIZE", 0), kArchiveBytes);
-    ASSERT_NE(splash(), nullptr);
-    EXPECT_TRUE(splash()->storeWasReady);
 }
 
 TEST_F(SplashTest, BuildingAsksTheHostForThePackageAndTheDeviceAfterHidingTheBanner) {

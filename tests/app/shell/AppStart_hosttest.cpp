@@ -45,8 +45,9 @@ TEST_F(AppStartTest, TheStartHookLogsUnderMainAndTheSplashRuns) {
     ASSERT_NE(scene, nullptr);
     auto* splash = dynamic_cast<SceneSplash*>(scene->getChildByTag(1));
     ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(splash->builtWinSize, engine::Size(1366, 768));
-    EXPECT_FLOAT_EQ(splash->relativeX, 171);
+    // The play area is 171 in on a 1366-wide window: the bar and its text sit at its middle, 171 + 512.
+    EXPECT_FLOAT_EQ(splash->statusLabel->getPositionX(), 683);
+    EXPECT_FLOAT_EQ(splash->loadingPanel->getPositionX(), 683);
 }
 
 TEST_F(AppStartTest, LaunchAsksThePackageNameBeforeTheSplashLogsItsView) {

@@ -57,7 +57,6 @@ protected:
         ZolebAudio::_musicVol = 1.0f;
         ZolebAudio::_EffectsID.clear();
         ZolebAudio::_autoLanguage = true;
-        (void)ZolebAudio::takeRecordedCalls();
         scene = engine::Scene::create();
         engine::Director::instance().runWithScene(scene);
         frame(0);
@@ -306,8 +305,6 @@ TEST_F(ZolebAudioTest, MusicPausesAndResumesWithTheApp) {
     EXPECT_TRUE(ZolebAudio::isBackgroundMusicPlaying());
     ZolebAudio::resumeBackgroundMusic();
     EXPECT_EQ(AudioEngine::getState(music), AudioState::Playing);
-    EXPECT_EQ(ZolebAudio::takeRecordedCalls(),
-              (std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}));
     ZolebAudio::stopBackgroundMusic();
     EXPECT_EQ(AudioEngine::getState(music), AudioState::Error);
     EXPECT_FALSE(ZolebAudio::isBackgroundMusicPlaying());
