@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -176,15 +177,16 @@ TEST_F(AppShellTest, TheSplashIsBuiltAfterEveryStartUpStepAndSeesTheirResults) {
 // --- the host's file-copied notice (the pause paths are in AppStart_hosttest.cpp, with real sounds) ---
 
 TEST_F(AppShellTest, FileCopiedShowsThePathAsItIs) {
-    engine::clearRecordedMessageBoxes();
+    std::vector<std::pair<std::string, std::string>> boxes;
+    engine::setMessageBoxHandler([&](const std::string& m, const std::string& t) { boxes.emplace_back(m, t); });
     for (const std::string path : {"a%sb", "", "/sdcard/Brenquidaval-202415-345.png"}) {
+        boxes.clear();
         CreativeWrapperListener::onCopyFileToSDSuccess(path);
-        auto boxes = engine::recordedMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].message, path);
-        EXPECT_EQ(boxes[0].title, "Screenshot Captured");
-        engine::clearRecordedMessageBoxes();
+        EXPECT_EQ(boxes[0].first, path);
+        EXPECT_EQ(boxes[0].second, "Screenshot Captured");
     }
+    engine::setMessageBoxHandler(nullptr);
 }
 
 TEST_F(AppShellTest, TheShellIsTheSharedApplication) {
