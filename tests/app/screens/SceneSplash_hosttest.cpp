@@ -57,7 +57,7 @@ class SplashTest : public harness::AppScreenTest {
 protected:
     void beforeLaunch() override {
         recording::answer(W, "getPackageName", "()Ljava/lang/String;", kPackage);
-        engine::Application::setVersionForTests(kVersion);
+        engine::Application::setVersion(kVersion);
         server.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             server.record(req);
             res.set_content("{}", "application/json");
