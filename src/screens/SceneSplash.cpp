@@ -14,7 +14,7 @@
 #include "promotion/ZolebAds.h"
 #include "screens/SceneBahasa.h"
 #include "screens/SceneLoading.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/PlayEffect.h"

@@ -3,7 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 
 namespace harness {
 

@@ -31,7 +31,7 @@
 #include "platform/net/LocalServer.h"
 #include "screens/SceneBahasa.h"
 #include "screens/SceneLoading.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "toolkit/ZolebRes.h"
 #include "toolkit/ZolebUserData.h"
 
