@@ -92,6 +92,13 @@ protected:
     engine::ScenePtr scene;
 };
 
+// Threads of this process now.
+size_t liveThreadCount() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
 // --- sound resolution ---
 
 struct SoundCase {
@@ -482,14 +489,14 @@ TEST_F(ZolebAudioTest, VolumesAreClamped) {
 
 TEST_F(ZolebAudioTest, TheEngineEndInterruptsTheFade) {
     place(kLong, "sfx/theme.ogg");
+    const size_t threadsBefore = liveThreadCount();
     ZolebAudio::playMainTheme();
     frames(0.3, 0.1);
-    // The end wakes the fade thread and joins it; it neither hangs nor goes on writing.
+    EXPECT_EQ(liveThreadCount(), threadsBefore + 1);
+    // The end wakes the fade thread and joins it: it neither hangs nor is left to go on writing.
     engine::Director::instance().resetForTests();
-    const float v = ZolebAudio::getMusicsVolume();
-    EXPECT_LT(v, 0.5f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(ZolebAudio::getMusicsVolume(), v);
+    EXPECT_EQ(liveThreadCount(), threadsBefore);
+    EXPECT_LT(ZolebAudio::getMusicsVolume(), 0.5f);
 }
 
 // --- the sound action ---
@@ -526,7 +533,10 @@ TEST_F(ZolebAudioTest, ASoundActionPlaysOnceHoweverTheSequenceIsStepped) {
 
 // --- the device ---
 
-TEST_F(ZolebAudioTest, APlayedEffectReachesTheDevice) {
+// Needs SDL's disk audio driver and runs in real time: CTest labels it audio-device.
+class ZolebAudioDeviceTest : public ZolebAudioTest {};
+
+TEST_F(ZolebAudioDeviceTest, APlayedEffectReachesTheDevice) {
     place("sfx/ah1.ogg", "sfx/ah1.ogg");
     const std::string out = writable.path() + "mix.raw";
     // Read once, before the device opens.
