@@ -3,7 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 
 namespace harness {
 
@@ -22,7 +22,8 @@ std::vector<std::string> AppScreenTest::describe(const std::vector<recording::Ho
 }
 
 void AppScreenTest::bootApp() {
-    ASSERT_TRUE(recording::startRecordingHost()) << "no VM with the recording host";
+    // Every JNI call the library makes is checked, as in the host-call layer's own tests.
+    ASSERT_TRUE(recording::startRecordingHost({"-Xcheck:jni"})) << "no VM with the recording host";
     static bool loaded = false;
     // The load runs the start hook once per process, which makes the AppShell.
     if (!loaded) loaded = jni::loadLibrary(AH_APP_LIBRARY);
