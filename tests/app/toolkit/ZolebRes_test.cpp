@@ -10,47 +10,34 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/ToolkitFixtures.h"
 #include "engine/director/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/storage/TempFolder.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/SpriteSheet.h"
+#include "support/TempFolder.h"
 #include "toolkit/ZolebUserData.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using toolkittest::LogLines;
+// The fixture pictures' colour.
+constexpr engine::Color4B kGrey{200, 200, 200, 200};
 
-class ZolebResTest : public ::testing::Test {
+namespace fs = std::filesystem;
+using testutil::LogCapture;
+
+class ZolebResTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         auto& files = engine::FileUtils::instance();
         files.setAssetRoot(assets.path());
         files.setWritablePath(writable.path());
-        engine::UserDefault::instance().reloadForTests();
-        clearCaches();
-        ZolebRes::mode = 1;
-        ZolebRes::USING_DOUBLE_RESOURCES = false;
-        ZolebRes::respath.clear();
         ZolebUserData::init();
-    }
-    void TearDown() override {
-        engine::Director::instance().resetForTests();
-        clearCaches();
-        ZolebRes::respath.clear();
-        auto& files = engine::FileUtils::instance();
-        files.setAssetRoot("");
-        files.setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
-    }
-    static void clearCaches() {
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        engine::TextureCache::instance().removeAll();
     }
     bool assetLoaded() { return engine::UserDefault::instance().getBoolForKey("assetLoaded", true); }
 
@@ -108,8 +95,8 @@ class ZolebResButtonTest : public ZolebResTest {
 protected:
     void SetUp() override {
         ZolebResTest::SetUp();
-        toolkittest::writePng(assets.path() + "internal/btn.png", 200, 100);
-        toolkittest::writePng(assets.path() + "internal/off.png", 120, 60);
+        testutil::writePng(assets.path() + "internal/btn.png", 200, 100, kGrey);
+        testutil::writePng(assets.path() + "internal/off.png", 120, 60, kGrey);
     }
 };
 
@@ -177,13 +164,13 @@ TEST_F(ZolebResButtonTest, OtherFormsOfButtons) {
 }
 
 TEST_F(ZolebResButtonTest, AButtonWithAMissingImageIsStillBuilt) {
-    LogLines log;
+    LogCapture log;
     auto item = ZolebRes::createButton("internal/none.png", ZolebRes::ANCHOR_CENTER, true);
     ASSERT_NE(item, nullptr);
     ASSERT_NE(item->getNormalImage(), nullptr);
     EXPECT_EQ(item->getContentSize(), engine::Size(0, 0));
     // One line per image made: normal, pressed, disabled.
-    EXPECT_EQ(log.count("HILANG internal/none.png"), 3);
+    EXPECT_EQ(log.countExactly("HILANG internal/none.png"), 3u);
     EXPECT_FALSE(assetLoaded());
 
     // A frame no pack holds: an empty sprite, no HILANG, "assetLoaded" untouched.
@@ -199,16 +186,16 @@ TEST_F(ZolebResButtonTest, AButtonWithAMissingImageIsStillBuilt) {
 
 class ZolebResPackTest : public ZolebResTest {
 protected:
-    void writePack(const std::string& name, const std::vector<toolkittest::PackFrame>& frames) {
-        toolkittest::writePng(assets.path() + "tpack/" + name + ".png", 64, 64);
-        toolkittest::writeBytes(assets.path() + "tpack/" + name + ".plist", toolkittest::packList(frames, name + ".png"));
+    void writePack(const std::string& name, const std::vector<testutil::PackFrame>& frames) {
+        testutil::writePng(assets.path() + "tpack/" + name + ".png", 64, 64, kGrey);
+        testutil::writeFileRaw(assets.path() + "tpack/" + name + ".plist", testutil::plistText(frames, name + ".png"));
     }
     engine::SpriteFrameCache& frames() { return engine::SpriteFrameCache::instance(); }
 };
 
 TEST_F(ZolebResPackTest, LoadingTwiceRegistersTheFramesOnce) {
     writePack("A", {{"a1.png", 0, 0, 10, 10}, {"a2.png", 10, 0, 20, 10}});
-    LogLines log;
+    LogCapture log;
     ZolebRes::loadTexturePack("A");
     ASSERT_NE(frames().findSpriteFrame("a1.png"), nullptr);
     const auto first = frames().findSpriteFrame("a2.png");
@@ -245,9 +232,9 @@ TEST_F(ZolebResPackTest, UnloadingRemovesOnlyThatPacksFrames) {
 }
 
 TEST_F(ZolebResPackTest, AMissingPackIsMarkedAndAddsNothing) {
-    LogLines log;
+    LogCapture log;
     ZolebRes::loadTexturePack("Gone");
-    EXPECT_EQ(log.count("HILANG tpack/Gone"), 1);
+    EXPECT_EQ(log.countExactly("HILANG tpack/Gone"), 1u);
     EXPECT_FALSE(assetLoaded());
     EXPECT_EQ(frames().size(), 0u);
 }
@@ -461,10 +448,10 @@ TEST_F(ZolebResUnzipTest, ExtractsWhatItMayAndReportsTheOutcome) {
         ZolebRes::unzProcessed = 0;
         writeZip(archive(), c.entries, c.zipPassword);
         if (c.truncate) {
-            const std::string bytes = toolkittest::readBytes(archive());
-            toolkittest::writeBytes(archive(), bytes.substr(0, bytes.size() / 2));
+            const std::string bytes = testutil::readFileRaw(archive());
+            testutil::writeFileRaw(archive(), bytes.substr(0, bytes.size() / 2));
         }
-        LogLines log;
+        LogCapture log;
         EXPECT_EQ(ZolebRes::unzipFile(archive(), true, c.password), c.ok);
         EXPECT_EQ(ZolebRes::getUnzIsDone(), c.ok);
         EXPECT_EQ(treeOf(target()), c.tree);
@@ -475,7 +462,7 @@ TEST_F(ZolebResUnzipTest, ExtractsWhatItMayAndReportsTheOutcome) {
         if (c.ok) {
             for (const auto& e : c.entries) {
                 if (e.name.back() == '/' || e.name.find("..") != std::string::npos || e.name[0] == '/') continue;
-                EXPECT_EQ(toolkittest::readBytes(target() + e.name), e.data) << e.name;
+                EXPECT_EQ(testutil::readFileRaw(target() + e.name), e.data) << e.name;
             }
         }
     }
@@ -485,7 +472,7 @@ TEST_F(ZolebResUnzipTest, FixtureArchivesAreStandardEncryptedZips) {
     // Kept for a look with another zip tool: AH_KEEP_FIXTURE_ZIP=path.
     if (const char* keep = std::getenv("AH_KEEP_FIXTURE_ZIP")) writeZip(keep, {{"a.txt", "alpha"}}, "secret");
     writeZip(archive(), {{"a.txt", "alpha"}}, "secret");
-    const std::string bytes = toolkittest::readBytes(archive());
+    const std::string bytes = testutil::readFileRaw(archive());
     // Local header: signature, then the general purpose flag with bit 0 set.
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
@@ -495,9 +482,9 @@ TEST_F(ZolebResUnzipTest, FixtureArchivesAreStandardEncryptedZips) {
 
 TEST_F(ZolebResUnzipTest, SkippedEntriesAreLogged) {
     writeZip(archive(), {{"../x", "evil"}}, "");
-    LogLines log;
+    LogCapture log;
     EXPECT_TRUE(ZolebRes::unzipFile(archive(), false, ""));
-    EXPECT_EQ(log.count("skipped archive entry outside the folder: ../x"), 1);
+    EXPECT_EQ(log.countExactly("skipped archive entry outside the folder: ../x"), 1u);
     // Kept when not asked to delete.
     EXPECT_TRUE(fs::exists(archive()));
 }
@@ -521,10 +508,10 @@ TEST_F(ZolebResUnzipTest, TheArchiveStartUnpacksThePackageFileOnAnEngineThread) 
     // The package file: bytes before the marker, the marker, then the archive's remaining bytes.
     const std::string zipPath = writable.path() + "made.zip";
     writeZip(zipPath, {{"Resources/sfx/a.txt", "sound"}}, std::string(ZolebRes::kArchivePasswordPiece) + "tail");
-    const std::string zip = toolkittest::readBytes(zipPath);
+    const std::string zip = testutil::readFileRaw(zipPath);
     fs::remove(zipPath);
-    toolkittest::writeBytes(assets.path() + "internal/data/zoleb.app", zip.substr(0, 2) + ZolebRes::kArchiveMarker + zip.substr(2));
-    toolkittest::writeBytes(assets.path() + "internal/data/log_xs.bdc", "tail");
+    testutil::writeFileRaw(assets.path() + "internal/data/zoleb.app", zip.substr(0, 2) + ZolebRes::kArchiveMarker + zip.substr(2));
+    testutil::writeFileRaw(assets.path() + "internal/data/log_xs.bdc", "tail");
 
     ZolebRes::unzipResources();
     // The engine's end joins the extraction thread.
@@ -533,13 +520,13 @@ TEST_F(ZolebResUnzipTest, TheArchiveStartUnpacksThePackageFileOnAnEngineThread) 
     EXPECT_EQ(ZolebRes::respath, writable.path() + "Resources/");
     EXPECT_EQ(ZolebUserData::LoadStringData("resourcespath", ""), writable.path() + "Resources/");
     EXPECT_TRUE(ZolebRes::getUnzIsDone());
-    EXPECT_EQ(toolkittest::readBytes(writable.path() + "Resources/sfx/a.txt"), "sound");
+    EXPECT_EQ(testutil::readFileRaw(writable.path() + "Resources/sfx/a.txt"), "sound");
     EXPECT_FALSE(fs::exists(writable.path() + "dat.zip"));
 }
 
 TEST_F(ZolebResUnzipTest, TheArchiveStartKeepsASavedRootAndStopsOnAShortPackageFile) {
     ZolebUserData::SaveStringData("resourcespath", "/saved/root/");
-    toolkittest::writeBytes(assets.path() + "internal/data/zoleb.app", "abc");
+    testutil::writeFileRaw(assets.path() + "internal/data/zoleb.app", "abc");
     ZolebRes::unzipResources();
     engine::Director::instance().resetForTests();
     EXPECT_EQ(ZolebRes::respath, "/saved/root/");

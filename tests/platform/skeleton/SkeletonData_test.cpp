@@ -63,14 +63,14 @@ TEST_F(AtlasRead, BrokenAtlasTextGivesNothingAndLogs) {
     for (const auto& text : broken) {
         LogCapture log;
         EXPECT_EQ(Atlas::createFromText(text, folder_), nullptr) << text;
-        EXPECT_FALSE(log.lines.empty()) << text;
+        EXPECT_FALSE(log.taggedLines().empty()) << text;
     }
 }
 
 TEST_F(AtlasRead, MissingFileLogsOnce) {
     LogCapture log;
     EXPECT_EQ(Atlas::createFromFile(path("nowhere.atlas")), nullptr);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.taggedLines().size(), 1u);
 }
 
 class SkeletonDataRead : public SkeletonFixture {};
@@ -158,8 +158,8 @@ TEST_F(SkeletonDataRead, AnAttachmentWhoseRegionIsMissingLogsAndStaysUndrawn) {
         &loader);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->defaultSkin().find(0, "a")->region, nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("purple"), std::string::npos);
+    ASSERT_EQ(log.taggedLines().size(), 1u);
+    EXPECT_NE(log.taggedLines()[0].find("purple"), std::string::npos);
 }
 
 TEST_F(SkeletonDataRead, BrokenSkeletonsGiveNothingAndLogOneLine) {
@@ -185,7 +185,7 @@ TEST_F(SkeletonDataRead, BrokenSkeletonsGiveNothingAndLogOneLine) {
     for (const auto& [what, json] : broken) {
         LogCapture log;
         EXPECT_EQ(SkeletonData::createFromJson(json, nullptr), nullptr) << what;
-        EXPECT_EQ(log.lines.size(), 1u) << what;
+        EXPECT_EQ(log.taggedLines().size(), 1u) << what;
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(SkeletonDataRead, MissingFilesLogAndGiveNothing) {
     LogCapture log;
     EXPECT_EQ(SkeletonData::createFromFiles(path("nowhere.json"), path("test.atlas")), nullptr);
     EXPECT_EQ(SkeletonData::createFromFiles(path("test.json"), path("nowhere.atlas")), nullptr);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.taggedLines().size(), 2u);
 }
 
 }  // namespace
