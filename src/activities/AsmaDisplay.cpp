@@ -17,6 +17,8 @@ constexpr float kTravel = 1000;
 // Where the hidden panels wait before the first name.
 constexpr float kHiddenX = 1012;
 constexpr float kMoveSeconds = 0.45f;
+// Room kept free at either end of a panel by a label scaled down to fit it.
+constexpr float kLabelMargin = 8;
 
 engine::Sprite* addSprite(engine::Layer& layer, const char* frame, engine::Vec2 at, bool panel) {
     engine::SpritePtr sprite = ZolebRes::createSprite(frame, false);
@@ -31,6 +33,11 @@ void addLabel(engine::Node* panel, const std::string& text, float size, engine::
                                           engine::TextVAlignment::Top);
     label->setTextColor(engine::Color4B(colour));
     label->setPosition(at);
+    // A font wider than the one the panels were drawn for must not push the text past its panel, where
+    // white letters would vanish into the picture panel behind.
+    const float room = panel->getContentSize().width - 2 * kLabelMargin;
+    const float width = label->getContentSize().width;
+    if (room > 0 && width > room) label->setScale(room / width);
     panel->addChild(label, 0, AsmaDisplay::kContentTag);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
 #include "screens/ServerSettings.h"
+#include "toolkit/ZolebRes.h"
 
 namespace harness {
 
@@ -37,6 +38,12 @@ void AppScreenTest::bootApp() {
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());
     // The first scene is run on the next frame.
+    frame();
+}
+
+void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& makeScene) {
+    for (int pack = 0; pack < 6; ++pack) ZolebRes::loadTexturePack("YomkapAsmaulHusna-" + std::to_string(pack));
+    engine::Director::instance().replaceScene(makeScene());
     frame();
 }
 

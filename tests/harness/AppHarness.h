@@ -4,10 +4,12 @@
 // launchFrame() pixels. The test binary links the same libasmaulhusna.so the VM loads, so there is
 // one copy of every static. One process per test: the VM starts once per process.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "engine/scene/Scene.h"
 #include "RecordingHost.h"
 
 namespace harness {
@@ -18,6 +20,11 @@ public:
     static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
     // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+
+    // Loads the six texture packs as the splash does, builds a scene with the factory (a screen's
+    // scene()) and puts it up in place of the running one without a transition; returns once it runs,
+    // one frame later. For tests of a screen on its own.
+    void openScreen(const std::function<engine::ScenePtr()>& makeScene);
 
 protected:
     // The window the launch makes; override for other windows.
