@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/AsmaTable.h"
 #include "activities/QuizGames.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Types.h"
@@ -36,7 +37,7 @@ public:
     // The fade to the result screen and to the choice screen alike.
     static constexpr float kFadeSeconds = 0.15f;
     static constexpr int kFeedbackZ = 2;
-    static constexpr int kNameCount = 99;
+    static constexpr int kNameCount = AsmaTable::COUNT;
 
     // What afterClosing opens.
     enum CloseTarget { CLOSE_CHOICE = 0, CLOSE_RESULT = 1, CLOSE_NOTHING = 2 };

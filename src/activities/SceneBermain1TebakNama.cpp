@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "activities/AsmaTable.h"
 #include "engine/actions/Actions.h"
 #include "promotion/ZolebAds.h"
 #include "toolkit/CustomVar.h"
@@ -63,10 +62,8 @@ bool SceneBermain1TebakNama::init() {
 }
 
 void SceneBermain1TebakNama::initSrc() {
-    for (int i = 0; i < QuizFramework::kNameCount; ++i) {
-        asmaImage[static_cast<size_t>(i)] = AsmaTable::asmaImage(i);
-        asmaSound[static_cast<size_t>(i)] = AsmaTable::asmaSound(i);
-    }
+    asmaImage = AsmaTable::columnImage();
+    asmaSound = AsmaTable::columnSound();
 }
 
 void SceneBermain1TebakNama::playOpening() {

@@ -5,8 +5,8 @@
 // Clock, score, feedback and the roads out are the quiz framework's. Main thread only.
 
 #include <array>
-#include <string>
 
+#include "activities/AsmaTable.h"
 #include "activities/QuizFramework.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
@@ -44,8 +44,8 @@ public:
     engine::MenuItemSprite* buttonPlayback = nullptr;
     // Where the panels of slots 0, 1 and 2 stand (their tags are the slot numbers).
     std::array<engine::Vec2, 3> optionPos{};
-    std::array<std::string, QuizFramework::kNameCount> asmaImage;
-    std::array<std::string, QuizFramework::kNameCount> asmaSound;
+    AsmaTable::Column asmaImage{};
+    AsmaTable::Column asmaSound{};
 
 private:
     void onTouchBegan(engine::Vec2 location);
