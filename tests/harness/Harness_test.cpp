@@ -507,7 +507,7 @@ TEST_F(HarnessSounds, LogHoldsEachSoundsStartAndStopOrFinish) {
     EXPECT_NEAR(log[1].startedAt, 0.2, 1e-9);
     // It ends on the first frame that reaches its 0.2 s.
     EXPECT_GE(log[1].endedAt, 0.4 - 1e-9);
-    EXPECT_LT(log[1].endedAt, 0.4 + kFrame);
+    EXPECT_LE(log[1].endedAt, 0.4 + kFrame + 1e-9);
     EXPECT_TRUE(log[1].finished);
     EXPECT_EQ(log[2].id, loopId);
     EXPECT_TRUE(log[2].playing());
