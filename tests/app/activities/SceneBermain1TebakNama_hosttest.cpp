@@ -372,4 +372,20 @@ TEST_F(Game1Test, XpCountIsTheStarsOfTheGameBeforeZeroForTheFirst) {
     expectNoAssetErrors();
 }
 
+// --- what a person sees ---
+
+class Game1Shot : public Game1Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Game1Shot, MidQuestion) {
+    GlobalVar::language = GetParam();
+    scriptRand({0, 42, 98, 1});
+    open();
+    until(12.0);
+    const std::string name = std::string("game1-mid-question-") + (GetParam() != 0 ? "en" : "id") + ".png";
+    EXPECT_TRUE(shot(std::string(AH_SHOT_DIR) + "/" + name));
+    expectNoAssetErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Game1Shot, ::testing::Values(0, 1));
+
 }  // namespace
