@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+
+#include "engine/base/Json.h"
 
 namespace assets {
 
@@ -99,10 +100,8 @@ Manifest loadManifest(const std::string& path) {
     m.folder = std::filesystem::path(path).parent_path().string();
     std::string text = readFile(path);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError())
-        fail(path, std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
-                       std::to_string(doc.GetErrorOffset()));
+    std::string error;
+    if (!engine::parseJson(text, doc, &error)) fail(path, error);
     if (!doc.IsObject()) fail(path, "top level must be an object");
 
     if (auto it = doc.FindMember("settings"); it != doc.MemberEnd()) {

@@ -330,6 +330,14 @@ TEST_F(ZolebAudioTest, TheEngineEndInterruptsTheFade) {
     EXPECT_EQ(ZolebAudio::getMusicsVolume(), v);
 }
 
+TEST_F(ZolebAudioTest, AMelodyFileNestedTooDeepAddsNoNotes) {
+    const std::string deep = "{\"song\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+    toolkittest::writeBytes(assets.path() + "deep.json", deep);
+    ZolebAudio::_arrMelody.clear();
+    ZolebAudio::setButtonMelodyData(assets.path() + "deep.json");
+    EXPECT_TRUE(ZolebAudio::_arrMelody.empty());
+}
+
 // Threads of this process alive now.
 int liveThreads() {
     int n = 0;
