@@ -1,5 +1,6 @@
 #include "Manifest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,17 +94,18 @@ std::string readFile(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
-}  // namespace
 
-Manifest loadManifest(const std::string& path) {
-    Manifest m;
-    m.folder = std::filesystem::path(path).parent_path().string();
+rapidjson::Document parseFile(const std::string& path) {
     std::string text = readFile(path);
     rapidjson::Document doc;
     std::string error;
     if (!engine::parseJson(text, doc, &error)) fail(path, error);
     if (!doc.IsObject()) fail(path, "top level must be an object");
+    return doc;
+}
 
+// Adds one file's sections to m. Frames of a pack named again join that pack.
+void addSections(Manifest& m, const rapidjson::Document& doc) {
     if (auto it = doc.FindMember("settings"); it != doc.MemberEnd()) {
         const Value& s = it->value;
         if (auto f = s.FindMember("labelFont"); f != s.MemberEnd()) m.labelFont = strings(f->value, "settings.labelFont");
@@ -124,14 +126,15 @@ Manifest loadManifest(const std::string& path) {
     if (auto it = doc.FindMember("texturePacks"); it != doc.MemberEnd()) {
         if (!it->value.IsObject()) fail("texturePacks", "must be an object");
         for (const auto& pack : it->value.GetObject()) {
-            TexturePackSpec tp;
-            tp.name = pack.name.GetString();
-            if (!pack.value.IsObject()) fail("texturePacks." + tp.name, "must be an object of frames");
+            std::string name = pack.name.GetString();
+            if (!pack.value.IsObject()) fail("texturePacks." + name, "must be an object of frames");
+            auto tp = std::find_if(m.texturePacks.begin(), m.texturePacks.end(),
+                                   [&](const TexturePackSpec& p) { return p.name == name; });
+            if (tp == m.texturePacks.end()) tp = m.texturePacks.insert(m.texturePacks.end(), TexturePackSpec{name, {}});
             for (const auto& frame : pack.value.GetObject()) {
                 std::string fname = frame.name.GetString();
-                tp.frames.push_back(picture(fname, frame.value, m, "texturePacks." + tp.name + "." + fname));
+                tp->frames.push_back(picture(fname, frame.value, m, "texturePacks." + name + "." + fname));
             }
-            m.texturePacks.push_back(std::move(tp));
         }
     }
 
@@ -221,6 +224,25 @@ Manifest loadManifest(const std::string& path) {
             if (!f.value.IsString()) fail("skeletons." + p, "must name a source file");
             m.skeletons.push_back({p, f.value.GetString()});
         }
+    }
+}
+}  // namespace
+
+Manifest loadManifest(const std::string& path) {
+    Manifest m;
+    m.folder = std::filesystem::path(path).parent_path().string();
+    addSections(m, parseFile(path));
+    // Each screen keeps its assets in a fragment of its own, so they do not all meet in one file.
+    std::filesystem::path fragments = std::filesystem::path(m.folder) / "manifest.d";
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(fragments))
+        for (const auto& e : std::filesystem::directory_iterator(fragments))
+            if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        rapidjson::Document doc = parseFile(f.string());
+        if (doc.HasMember("settings")) fail(f.string(), "settings belong in the main manifest");
+        addSections(m, doc);
     }
     return m;
 }

@@ -77,6 +77,7 @@ struct Manifest {
     std::vector<CopySpec> skeletons;
 };
 
-Manifest loadManifest(const std::string& path);  // throws std::runtime_error
+// Reads path, then every manifest.d/*.json beside it in name order; throws std::runtime_error.
+Manifest loadManifest(const std::string& path);
 
 }  // namespace assets

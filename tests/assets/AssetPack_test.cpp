@@ -445,3 +445,23 @@ TEST(AssetGenerator, EmptyManifestGivesAnEmptyList) {
 }
 
 }  // namespace
+
+TEST(AssetGenerator, FragmentsBesideTheManifestAddToItsSections) {
+    fs::path dir = fs::path(AH_ASSET_SCRATCH) / "fragments", out = dir / "out";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "manifest.d");
+    std::ofstream(dir / "manifest.json") << R"({"texturePacks": {"A": {"main.png": {"size": [8, 8]}}}})";
+    std::ofstream(dir / "manifest.d/b.json") << R"({"texturePacks": {"A": {"later.png": {"size": [8, 8]}}, "B": {"own.png": {"size": [8, 8]}}}})";
+    std::ofstream(dir / "manifest.d/a.json") << R"({"images": {"pic/one.png": {"size": [4, 4]}}})";
+    std::ofstream(dir / "manifest.d/notes.txt") << "not a fragment";
+    ASSERT_EQ(generate(dir / "manifest.json", out), 0);
+    Plist a = readPlist(out / "tpack/A.plist");
+    EXPECT_EQ(a.frames.count("main.png"), 1u);
+    EXPECT_EQ(a.frames.count("later.png"), 1u) << "a pack named again joins the first";
+    EXPECT_EQ(readPlist(out / "tpack/B.plist").frames.count("own.png"), 1u);
+    EXPECT_TRUE(fs::exists(out / "pic/one.png"));
+
+    std::ofstream(dir / "manifest.d/c.json") << R"({"settings": {"voice": "en"}})";
+    EXPECT_NE(generate(dir / "manifest.json", out), 0) << "settings stay in the main manifest";
+    fs::remove_all(dir);
+}
