@@ -6,7 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "toolkit/ZolebRes.h"
 
 namespace harness {
@@ -45,7 +45,8 @@ void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory)
 }
 
 void AppScreenTest::bootApp() {
-    ASSERT_TRUE(recording::startRecordingHost()) << "no VM with the recording host";
+    // Every JNI call the library makes is checked, as in the host-call layer's own tests.
+    ASSERT_TRUE(recording::startRecordingHost({"-Xcheck:jni"})) << "no VM with the recording host";
     static bool loaded = false;
     // The load runs the start hook once per process, which makes the AppShell.
     if (!loaded) loaded = jni::loadLibrary(AH_APP_LIBRARY);
