@@ -1,0 +1,5 @@
+#include "screens/SceneKhususOrangTua.h"
+
+#include "screens/ScreenSteps.h"
+
+engine::ScenePtr SceneKhususOrangTua::scene() { return screen::sceneOf<SceneKhususOrangTua>(); }
