@@ -1,6 +1,7 @@
 #include "AppHarness.h"
 
 #include "engine/app/Application.h"
+#include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
 #include "screens/ServerSettings.h"
@@ -19,6 +20,17 @@ std::vector<std::string> AppScreenTest::describe(const std::vector<recording::Ho
         out.push_back(line);
     }
     return out;
+}
+
+double AppScreenTest::openAfterSplash(const std::function<engine::ScenePtr()>& make) {
+    // The splash takes under 6 s; a screen of its own is up once it has left.
+    for (int i = 0; i < 40 && screen() && shortTypeName(*screen()) == "SceneSplash"; ++i) advance(0.25);
+    EXPECT_TRUE(screen() && shortTypeName(*screen()) != "SceneSplash") << "the splash did not leave";
+    advance(0.5);  // past the splash's fade
+    const double builtAt = now();
+    engine::Director::instance().replaceScene(make());
+    frame();
+    return builtAt;
 }
 
 void AppScreenTest::bootApp() {

@@ -4,10 +4,12 @@
 // launchFrame() pixels. The test binary links the same libasmaulhusna.so the VM loads, so there is
 // one copy of every static. One process per test: the VM starts once per process.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "engine/scene/Scene.h"
 #include "RecordingHost.h"
 
 namespace harness {
@@ -18,6 +20,11 @@ public:
     static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
     // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+
+    // Plays the splash through (it loads the texture packs and the mascot skeleton), then builds a
+    // scene with make and runs it in place of the screen the splash led to, as the road to it would.
+    // Returns now() at the building; the scene is running after one more frame.
+    double openAfterSplash(const std::function<engine::ScenePtr()>& make);
 
 protected:
     // The window the launch makes; override for other windows.
