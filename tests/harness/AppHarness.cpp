@@ -1,15 +1,20 @@
 #include "AppHarness.h"
 
+#include <cstdio>
+
 #include "engine/app/Application.h"
 #include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
 #include "screens/ServerSettings.h"
+#include "toolkit/ZolebRes.h"
 
 namespace harness {
 
 namespace {
 constexpr const char* kNoContentServer = "http://127.0.0.1:9";
+// The splash loads "YomkapAsmaulHusna-0" to "-5".
+constexpr int kTexturePackCount = 6;
 }  // namespace
 
 std::vector<std::string> AppScreenTest::describe(const std::vector<recording::HostCall>& calls) {
@@ -22,15 +27,21 @@ std::vector<std::string> AppScreenTest::describe(const std::vector<recording::Ho
     return out;
 }
 
-double AppScreenTest::openAfterSplash(const std::function<engine::ScenePtr()>& make) {
-    // The splash takes under 6 s; a screen of its own is up once it has left.
-    for (int i = 0; i < 40 && screen() && shortTypeName(*screen()) == "SceneSplash"; ++i) advance(0.25);
-    EXPECT_TRUE(screen() && shortTypeName(*screen()) != "SceneSplash") << "the splash did not leave";
-    advance(0.5);  // past the splash's fade
-    const double builtAt = now();
-    engine::Director::instance().replaceScene(make());
+std::vector<std::string> AppScreenTest::takeHostCallsTo(const std::string& className) {
+    std::vector<std::string> out;
+    for (std::string& line : describe(takeHostCalls()))
+        if (line.rfind(className + ".", 0) == 0) out.push_back(std::move(line));
+    return out;
+}
+
+void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory) {
+    for (int i = 0; i < kTexturePackCount; ++i) {
+        char pack[64];
+        std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
+        ZolebRes::loadTexturePack(pack);
+    }
+    engine::Director::instance().replaceScene(factory());
     frame();
-    return builtAt;
 }
 
 void AppScreenTest::bootApp() {

@@ -20,11 +20,13 @@ public:
     static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
     // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+    // The described calls to one host class ("FirebaseWrapper") since the last take; the others go too.
+    static std::vector<std::string> takeHostCallsTo(const std::string& className);
 
-    // Plays the splash through (it loads the texture packs and the mascot skeleton), then builds a
-    // scene with make and runs it in place of the screen the splash led to, as the road to it would.
-    // Returns now() at the building; the scene is running after one more frame.
-    double openAfterSplash(const std::function<engine::ScenePtr()>& make);
+    // Puts a screen up as if the road to it had been walked: the texture packs the splash loads, then
+    // the scene the factory builds (SceneMenu::scene) replaces the running one without a transition
+    // and one frame runs, so it is on screen.
+    void openScreen(const std::function<engine::ScenePtr()>& factory);
 
 protected:
     // The window the launch makes; override for other windows.

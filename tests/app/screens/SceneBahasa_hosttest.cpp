@@ -23,7 +23,9 @@ const std::string kEnglish = "SceneBahasa/ButtonEnglish.png";
 class LanguageChoiceTest : public harness::AppScreenTest {
 protected:
     // A fresh language choice, as on a first run; returns now() at its building.
-    double openChoice() { return openAfterSplash([] { return SceneBahasa::scene(); }); }
+    double openChoice() { const double builtAt = now();
+        openScreen([] { return SceneBahasa::scene(); });
+        return builtAt; }
 
     // The set_language events sent since the last take, with their parameters.
     static std::vector<recording::HostCall> languageEvents() {

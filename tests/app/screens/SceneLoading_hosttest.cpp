@@ -16,7 +16,9 @@ using Kind = engine::SceneChange::Kind;
 
 class TitleCardTest : public harness::AppScreenTest {
 protected:
-    double openCard() { return openAfterSplash([] { return SceneLoading::scene(); }); }
+    double openCard() { const double builtAt = now();
+        openScreen([] { return SceneLoading::scene(); });
+        return builtAt; }
     const harness::SceneRecord* firstTo(const std::string& screenName) const {
         for (const auto& record : scenes())
             if (record.screen == screenName) return &record;

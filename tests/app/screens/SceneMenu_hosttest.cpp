@@ -19,7 +19,9 @@ using ::testing::ElementsAre;
 class MenuTest : public harness::AppScreenTest {
 protected:
     // A new menu after the splash; returns now() at its building.
-    double openMenu() { return openAfterSplash([] { return SceneMenu::scene(); }); }
+    double openMenu() { const double builtAt = now();
+        openScreen([] { return SceneMenu::scene(); });
+        return builtAt; }
     SceneMenu* menu() const { return screenAs<SceneMenu>(); }
     // Start times of a sound, relative to t0.
     std::vector<double> startsOf(const std::string& name, double t0) const {

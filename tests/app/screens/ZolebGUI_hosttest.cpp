@@ -23,7 +23,7 @@ class DialogTest : public harness::AppScreenTest {
 protected:
     void SetUp() override {
         harness::AppScreenTest::SetUp();
-        openAfterSplash([] { return SceneMenu::scene(); });
+        openScreen([] { return SceneMenu::scene(); });
         advance(1.0);
         (void)takeHostCalls();
     }
