@@ -23,9 +23,11 @@ const std::string kEnglish = "SceneBahasa/ButtonEnglish.png";
 class LanguageChoiceTest : public harness::AppScreenTest {
 protected:
     // A fresh language choice, as on a first run; returns now() at its building.
-    double openChoice() { const double builtAt = now();
+    double openChoice() {
+        const double builtAt = now();
         openScreen([] { return SceneBahasa::scene(); });
-        return builtAt; }
+        return builtAt;
+    }
 
     // The set_language events sent since the last take, with their parameters.
     static std::vector<recording::HostCall> languageEvents() {

@@ -16,9 +16,11 @@ using Kind = engine::SceneChange::Kind;
 
 class TitleCardTest : public harness::AppScreenTest {
 protected:
-    double openCard() { const double builtAt = now();
+    double openCard() {
+        const double builtAt = now();
         openScreen([] { return SceneLoading::scene(); });
-        return builtAt; }
+        return builtAt;
+    }
     const harness::SceneRecord* firstTo(const std::string& screenName) const {
         for (const auto& record : scenes())
             if (record.screen == screenName) return &record;

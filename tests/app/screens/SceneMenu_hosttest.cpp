@@ -18,10 +18,12 @@ using ::testing::ElementsAre;
 
 class MenuTest : public harness::AppScreenTest {
 protected:
-    // A new menu after the splash; returns now() at its building.
-    double openMenu() { const double builtAt = now();
+    // A new menu; returns now() at its building.
+    double openMenu() {
+        const double builtAt = now();
         openScreen([] { return SceneMenu::scene(); });
-        return builtAt; }
+        return builtAt;
+    }
     SceneMenu* menu() const { return screenAs<SceneMenu>(); }
     // Start times of a sound, relative to t0.
     std::vector<double> startsOf(const std::string& name, double t0) const {
