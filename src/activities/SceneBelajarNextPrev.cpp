@@ -2,10 +2,10 @@
 
 #include "activities/SceneBelajarTable.h"
 #include "engine/actions/Actions.h"
-#include "engine/director/Director.h"
 #include "promotion/NativeAds.h"
 #include "promotion/ZolebAds.h"
 #include "screens/ScenePilihBelajar.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAnalytics.h"
@@ -24,11 +24,7 @@ constexpr float kArrowShift = 512;
 
 }  // namespace
 
-engine::ScenePtr SceneBelajarNextPrev::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneBelajarNextPrev>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneBelajarNextPrev::scene() { return screen::sceneOf<SceneBelajarNextPrev>(); }
 
 SceneBelajarNextPrev::~SceneBelajarNextPrev() = default;
 
@@ -37,17 +33,9 @@ bool SceneBelajarNextPrev::init() {
     ZolebAnalytics::logScreen(std::string(AnalyticsEvent::SCENE_BELAJAR_) + AnalyticsEvent::_BELAJAR_1_SATU_PERSATU);
     ZolebAds::showBanner();
 
-    auto touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](const engine::Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](const engine::Touch& touch) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](const engine::Touch& touch) { onTouchEnded(touch); };
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
-    keys->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-    auto& events = engine::Director::instance().eventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(touches, this);
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    screen::listen(
+        this, [this](const engine::Touch& touch) { return onTouchBegan(touch); },
+        [this](engine::KeyCode key) { onKeyReleased(key); });
 
     isFrozen = false;
     closeTarget = CLOSE_PILIH_BELAJAR;
@@ -111,8 +99,7 @@ void SceneBelajarNextPrev::playOpening() {
     indexAsma = 0;
     ZolebAudio::playEffect("sfx/voices_id/title_belajar1", ZolebAudio::_effectVol, false, false);
     display.hidePanels();
-    runAction(engine::Sequence::create(engine::DelayTime::create(kFirstName),
-                                       engine::CallFunc::create([this] { resetAsma(); })));
+    screen::after(this, kFirstName, [this] { resetAsma(); });
 }
 
 void SceneBelajarNextPrev::afterOpening() { menu->setEnabled(true); }
@@ -120,10 +107,10 @@ void SceneBelajarNextPrev::afterOpening() { menu->setEnabled(true); }
 void SceneBelajarNextPrev::resetAsma() {
     const size_t i = static_cast<size_t>(indexAsma);
     display.showName(AsmaTable::number(indexAsma), asmaLatin[i], asmaArti[i], asmaImage[i], direction);
-    runAction(engine::Sequence::create(engine::DelayTime::create(kStage), engine::CallFunc::create([this] {
-                                           sAsma();
-                                           bTouchFinish();
-                                       })));
+    screen::after(this, kStage, [this] {
+        sAsma();
+        bTouchFinish();
+    });
 }
 
 void SceneBelajarNextPrev::sAsma() { AsmaDisplay::sayName(asmaSound[static_cast<size_t>(indexAsma)]); }
@@ -145,8 +132,7 @@ void SceneBelajarNextPrev::step(int by) {
     direction = by > 0 ? AsmaDisplay::FORWARD : AsmaDisplay::BACK;
     indexAsma = (indexAsma + by + AsmaTable::COUNT) % AsmaTable::COUNT;
     display.leave(direction);
-    runAction(engine::Sequence::create(engine::DelayTime::create(kStage),
-                                       engine::CallFunc::create([this] { resetAsma(); })));
+    screen::after(this, kStage, [this] { resetAsma(); });
 }
 
 bool SceneBelajarNextPrev::onTouchBegan(const engine::Touch& touch) {
@@ -161,12 +147,6 @@ bool SceneBelajarNextPrev::onTouchBegan(const engine::Touch& touch) {
         engine::CallFunc::create([this] { bTouchFinish(); })));
     return true;
 }
-
-void SceneBelajarNextPrev::onTouchMoved(const engine::Touch& /*touch*/) {}
-
-void SceneBelajarNextPrev::onTouchEnded(const engine::Touch& /*touch*/) {}
-
-void SceneBelajarNextPrev::onKeyPressed(engine::KeyCode /*key*/) {}
 
 void SceneBelajarNextPrev::onKeyReleased(engine::KeyCode key) {
     if (key == engine::KeyCode::Back && menu->isEnabled()) buttonBack->activate();
@@ -193,15 +173,11 @@ void SceneBelajarNextPrev::playClosing() {
     buttonBack->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.15f), engine::MoveBy::create(0.25f, engine::Vec2(kCornerShift, kCornerShift))));
     display.shrinkPanels();
-    runAction(engine::Sequence::create(engine::DelayTime::create(kStage),
-                                       engine::CallFunc::create([this] { afterClosing(); })));
+    screen::after(this, kStage, [this] { afterClosing(); });
 }
 
 void SceneBelajarNextPrev::afterClosing() {
-    stopAllActions();
-    ZolebAudio::stopAllEffects();
     NativeAds::removeAds();
-    engine::ScenePtr next =
-        closeTarget == CLOSE_TABLE ? SceneBelajarTable::scene() : ScenePilihBelajar::scene();
-    engine::Director::instance().replaceScene(engine::TransitionFade::create(0.15f, next));
+    screen::leave(this, closeTarget == CLOSE_TABLE ? SceneBelajarTable::scene() : ScenePilihBelajar::scene(), 0.15f,
+                  true);
 }

@@ -24,10 +24,8 @@ public:
     bool init() override;
 
     // Every touch is claimed; a touch that begins on the picture panel while ready says the name again.
+    // Moves, ends and key presses do nothing.
     virtual bool onTouchBegan(const engine::Touch& touch);
-    virtual void onTouchMoved(const engine::Touch& touch);
-    virtual void onTouchEnded(const engine::Touch& touch);
-    virtual void onKeyPressed(engine::KeyCode key);
     // The back key acts as a tap on Back while the menu is enabled.
     virtual void onKeyReleased(engine::KeyCode key);
 

@@ -20,11 +20,13 @@ public:
     static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
     // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+    // The described calls to one host class ("FirebaseWrapper") since the last take; the others go too.
+    static std::vector<std::string> takeHostCallsTo(const std::string& className);
 
-    // Loads the six texture packs as the splash does, builds a scene with the factory (a screen's
-    // scene()) and puts it up in place of the running one without a transition; returns once it runs,
-    // one frame later. For tests of a screen on its own.
-    void openScreen(const std::function<engine::ScenePtr()>& makeScene);
+    // Puts a screen up as if the road to it had been walked: the texture packs the splash loads, then
+    // the scene the factory builds (SceneMenu::scene) replaces the running one without a transition
+    // and one frame runs, so it is on screen.
+    void openScreen(const std::function<engine::ScenePtr()>& factory);
 
 protected:
     // The window the launch makes; override for other windows.

@@ -440,9 +440,8 @@ class LessonShotTest : public LessonTest, public ::testing::WithParamInterface<i
 TEST_P(LessonShotTest, ShowsTheNameItsPictureAndItsMeaning) {
     open(GetParam());
     until(2.5);
-    std::filesystem::create_directories(AH_SCREEN_SHOTS);
     const std::string path =
-        std::string(AH_SCREEN_SHOTS) + (GetParam() == 0 ? "/lesson.png" : "/lesson_en.png");
+        std::string(AH_SHOT_DIR) + (GetParam() == 0 ? "/lesson.png" : "/lesson_en.png");
     ASSERT_TRUE(shot(path));
     const engine::Image image = readPng(path);
     ASSERT_EQ(image.width(), 1366);
@@ -484,8 +483,7 @@ TEST_F(LessonTest, AMeaningWiderThanItsPanelIsScaledDownToFitIt) {
     EXPECT_LE(text.maxX(), panel->getContentSize().width);
     EXPECT_FLOAT_EQ(lesson()->display.panelLatin->getChildByTag(1)->getScale(), 1.f) << "a name that fits keeps its size";
     advance(0.5);
-    std::filesystem::create_directories(AH_SCREEN_SHOTS);
-    EXPECT_TRUE(shot(std::string(AH_SCREEN_SHOTS) + "/lesson_longest.png"));
+    EXPECT_TRUE(shot(std::string(AH_SHOT_DIR) + "/lesson_longest.png"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // An HTTP server on 127.0.0.1 at a free port, listening on its own thread for the test's lifetime,
-// plus a frame pump that waits (in real time) for network completions to reach the main thread.
+// plus a frame pump that waits (in real time) for network completions to reach the main thread, and a
+// wait for the network thread to finish what was queued before it.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -10,13 +11,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/net/NetWorker.h"
 
 namespace testutil {
 
@@ -97,9 +101,26 @@ inline bool pumpFramesUntil(const std::function<bool()>& done, double realSecond
     return done();
 }
 
-// Steps frames for realSeconds of wall time (to show that nothing arrives).
-inline void pumpFramesFor(double realSeconds) {
-    pumpFramesUntil([] { return false; }, realSeconds);
+
+// Waits, without stepping a frame, until the network thread has done every job queued before this
+// call: their requests have been answered and their completions posted to the main thread. The one
+// network thread runs jobs in order, so a marker job queued now runs only after them. False when the
+// marker did not run within realSeconds (or the engine has ended).
+inline bool networkCaughtUp(double realSeconds = 5.0) {
+    struct Marker {
+        std::mutex mutex;
+        std::condition_variable ran;
+        bool done = false;
+    };
+    auto marker = std::make_shared<Marker>();
+    const bool queued = engine::NetWorker::instance().enqueue([marker] {
+        std::lock_guard<std::mutex> lock(marker->mutex);
+        marker->done = true;
+        marker->ran.notify_all();
+    });
+    if (!queued) return false;
+    std::unique_lock<std::mutex> lock(marker->mutex);
+    return marker->ran.wait_for(lock, std::chrono::duration<double>(realSeconds), [&] { return marker->done; });
 }
 
 }  // namespace testutil

@@ -1,6 +1,6 @@
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 
-#include <cstdlib>
+#include "engine/util/Environment.h"
 
 namespace server {
 
@@ -13,8 +13,8 @@ std::string& overrideHost() {
 
 const std::string& environmentOrDefaultHost() {
     static const std::string host = [] {
-        const char* value = std::getenv("AH_CONTENT_HOST");
-        return std::string(value && *value ? value : kDefaultContentHost);
+        const std::string value = engine::environmentValue("AH_CONTENT_HOST");
+        return value.empty() ? std::string(kDefaultContentHost) : value;
     }();
     return host;
 }
