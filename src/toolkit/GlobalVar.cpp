@@ -81,6 +81,10 @@ std::string GlobalVar::getLanguageCode(int id) {
     return codes.front();
 }
 
+const char* GlobalVar::byLanguage(const char* english, const char* indonesian) {
+    return language != 0 ? english : indonesian;
+}
+
 // --- labels ---
 
 std::optional<std::string> GlobalVar::formatWithValue(int value, int digits) {

@@ -1,12 +1,12 @@
 #include "toolkit/ZolebAudio.h"
 
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/EngineClock.h"
@@ -239,8 +239,7 @@ void ZolebAudio::setMaxStream(int count) { AudioEngine::setMaxAudioInstance(coun
 void ZolebAudio::setButtonMelodyData(const std::string& path) {
     const std::string text = engine::FileUtils::instance().getStringFromFile(path);
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!engine::parseJson(text, doc) || !doc.IsObject()) return;
     auto song = doc.FindMember("song");
     if (song == doc.MemberEnd() || !song->value.IsArray()) return;
     for (const auto& note : song->value.GetArray())

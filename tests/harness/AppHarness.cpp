@@ -1,15 +1,21 @@
 #include "AppHarness.h"
 
+#include <cstdio>
+
 #include "engine/app/Application.h"
+#include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "shell/ServerSettings.h"
 #include "support/AppReset.h"
 #include "support/HostTestSupport.h"
+#include "toolkit/ZolebRes.h"
 
 namespace harness {
 
 namespace {
 constexpr const char* kNoContentServer = "http://127.0.0.1:9";
+// The splash loads "YomkapAsmaulHusna-0" to "-5".
+constexpr int kTexturePackCount = 6;
 }  // namespace
 
 std::vector<std::string> AppScreenTest::describe(const std::vector<recording::HostCall>& calls) {
@@ -20,6 +26,23 @@ std::vector<std::string> AppScreenTest::describe(const std::vector<recording::Ho
         out.push_back(line);
     }
     return out;
+}
+
+std::vector<std::string> AppScreenTest::takeHostCallsTo(const std::string& className) {
+    std::vector<std::string> out;
+    for (std::string& line : describe(takeHostCalls()))
+        if (line.rfind(className + ".", 0) == 0) out.push_back(std::move(line));
+    return out;
+}
+
+void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory) {
+    for (int i = 0; i < kTexturePackCount; ++i) {
+        char pack[64];
+        std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
+        ZolebRes::loadTexturePack(pack);
+    }
+    engine::Director::instance().replaceScene(factory());
+    frame();
 }
 
 void AppScreenTest::bootApp() {

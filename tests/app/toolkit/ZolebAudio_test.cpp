@@ -4,6 +4,7 @@
 #include "toolkit/ZolebAudio.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -479,6 +481,59 @@ TEST_F(ZolebAudioTest, TheEngineEndInterruptsTheFade) {
     engine::Director::instance().resetForTests();
     EXPECT_EQ(liveThreadCount(), threadsBefore);
     EXPECT_LT(ZolebAudio::getMusicsVolume(), 0.5f);
+}
+
+TEST_F(ZolebAudioTest, AMelodyFileNestedTooDeepAddsNoNotes) {
+    const std::string deep = "{\"song\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+    testutil::writeFileRaw(assets.path() + "deep.json", deep);
+    ZolebAudio::_arrMelody.clear();
+    ZolebAudio::setButtonMelodyData(assets.path() + "deep.json");
+    EXPECT_TRUE(ZolebAudio::_arrMelody.empty());
+}
+
+// Threads of this process alive now.
+int liveThreads() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// Bytes of address space the process holds ("VmSize").
+std::uint64_t addressSpace() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// The stack a new thread gets.
+std::uint64_t threadStackBytes() {
+    pthread_attr_t attr;
+    size_t size = 0;
+    if (pthread_getattr_default_np(&attr) == 0) {
+        pthread_attr_getstacksize(&attr, &size);
+        pthread_attr_destroy(&attr);
+    }
+    return size;
+}
+
+TEST_F(ZolebAudioTest, FinishedFadeThreadsAreGoneAfterTwoHundredThemeStarts) {
+    place(kLong, "sfx/theme.ogg");
+    constexpr int kStarts = 200;
+    const int threadsBefore = liveThreads();
+    const std::uint64_t spaceBefore = addressSpace();
+    for (int i = 0; i < kStarts; ++i) {
+        ZolebAudio::playMainTheme();
+        frames(4.1, 0.1);  // the whole fade-in: 40 steps of 0.1 s
+        ASSERT_EQ(ZolebAudio::getMusicsVolume(), 1.0f);
+        ZolebAudio::stopBackgroundMusic();
+    }
+    frame(0);
+    EXPECT_EQ(liveThreads(), threadsBefore);
+    // A finished thread that is not joined keeps its stack: 200 of them would hold 200 stacks. The C
+    // library caches a few freed stacks and arenas, so allow a quarter of that.
+    const std::uint64_t grown = addressSpace() - spaceBefore;
+    EXPECT_LT(grown, kStarts * threadStackBytes() / 4) << "grew by " << grown << " bytes";
 }
 
 // --- the sound action ---

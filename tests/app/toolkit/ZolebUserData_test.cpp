@@ -1,7 +1,6 @@
 #include "toolkit/ZolebUserData.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 
 #include <climits>
 #include <clocale>
@@ -16,21 +15,17 @@
 #include "support/AppReset.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "support/ZipFixture.h"
 
 namespace {
 
-// A zip with the given entries, written by minizip's writer.
+// A zip with the given entries, stored; also written to path.
 std::string makeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    for (auto& [name, data] : entries) {
-        zip_fileinfo info{};
-        zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size()));
-        zipCloseFileInZip(zf);
-    }
-    zipClose(zf, nullptr);
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::vector<testutil::ZipEntry> zipEntries;
+    for (const auto& [name, data] : entries) zipEntries.push_back({name, data});
+    const std::string bytes = testutil::makeZip(zipEntries);
+    testutil::writeFileRaw(path, bytes);
+    return bytes;
 }
 
 std::string repeatText(const std::string& piece, size_t length) {
