@@ -89,7 +89,7 @@ TEST_F(AtlasRead, CoordinatesNearTheIntRangeGiveAnErrorOrAFittingRegion) {
         LogCapture log;
         auto atlas = Atlas::createFromText(page + c.region, folder_);
         EXPECT_EQ(atlas != nullptr, c.read) << c.what;
-        EXPECT_EQ(log.lines.empty(), c.read) << c.what;
+        EXPECT_EQ(log.taggedLines().empty(), c.read) << c.what;
         if (atlas) {
             EXPECT_LE(atlas->findRegion("a")->u2, 1.f) << c.what;
             EXPECT_LE(atlas->findRegion("a")->v2, 1.f) << c.what;
