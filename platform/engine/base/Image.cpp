@@ -17,8 +17,9 @@ bool Image::initWithMemory(const uint8_t* data, size_t size) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!decoded) {
+        // Some of stb's failures leave the reason empty; a failure still says it failed.
         const char* reason = stbi_failure_reason();
-        error_ = reason ? reason : "unknown format";
+        error_ = reason && *reason ? reason : "unknown format";
         return false;
     }
     pixels_.assign(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

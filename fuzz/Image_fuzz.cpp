@@ -1,0 +1,33 @@
+// A downloaded picture through the image decoder: any bytes give a picture of width * height * 4
+// bytes, or an empty image with a reason.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "engine/base/Image.h"
+
+#ifdef AH_FUZZ_STB
+// Debian's libstb is not instrumented, so libFuzzer would see nothing of the decoder and ASan would miss
+// its faults. The same header's decoder is compiled in here instead; the executable's definitions take
+// the place of the shared library's for the engine too (the dynamic linker looks in the executable
+// first).
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#endif
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    engine::Image image;
+    if (image.initWithMemory(data, size)) {
+        if (image.empty() || image.pixels().size() != static_cast<std::size_t>(image.width()) * image.height() * 4)
+            __builtin_trap();
+        image.premultiplyAlpha();
+    } else if (!image.empty() || image.error().empty()) {
+        __builtin_trap();
+    }
+    return 0;
+}
