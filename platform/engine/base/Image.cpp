@@ -5,6 +5,44 @@
 #include <climits>
 
 namespace engine {
+namespace {
+
+// stb_image 2.27 (Debian's libstb) writes past its Huffman tables when a JPEG's DHT segment declares more
+// than 256 codes (later stb refuses them). Walks the JPEG's segments, the ones between scans too, and
+// says whether every Huffman table fits; the bytes of anything else are stb's to judge.
+bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
+    size_t at = 2;  // past the start-of-image marker
+    while (at + 1 < size) {
+        if (data[at] != 0xFF) {  // entropy-coded data of a scan: look for the next marker
+            ++at;
+            continue;
+        }
+        const uint8_t marker = data[at + 1];
+        // Stuffed bytes, fill bytes and restart markers belong to the scan; they carry no length.
+        if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9) return true;  // end of image
+        if (at + 4 > size) return true;   // cut short: stb fails it
+        const size_t length = (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (marker == 0xC4) {
+            // As stb reads them: tables follow each other while the segment's length lasts, the last
+            // one's bytes read on past it.
+            for (size_t table = at + 4; table < at + 2 + length && table + 17 <= size;) {
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16; ++i) codes += data[table + i];
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        if (length < 2) return true;  // a malformed length: stb fails it
+        at += 2 + length;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool Image::initWithMemory(const uint8_t* data, size_t size) {
     width_ = height_ = 0;
@@ -12,6 +50,10 @@ bool Image::initWithMemory(const uint8_t* data, size_t size) {
     error_.clear();
     if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) {
         error_ = "no data";
+        return false;
+    }
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8 && !jpegHuffmanTablesFit(data, size)) {
+        error_ = "bad DHT header";
         return false;
     }
     int w = 0, h = 0, channels = 0;
