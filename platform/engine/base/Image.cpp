@@ -64,6 +64,11 @@ bool Image::initWithMemory(const uint8_t* data, size_t size) {
         error_ = reason && *reason ? reason : "unknown format";
         return false;
     }
+    if (w <= 0 || h <= 0) {  // stb accepts a BMP of no rows; a picture has pixels
+        stbi_image_free(decoded);
+        error_ = "no pixels";
+        return false;
+    }
     pixels_.assign(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(decoded);
     width_ = w;
