@@ -18,7 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/net/LocalServer.h"
+#include "support/LocalServer.h"
 #include "screens/SceneMenu.h"
 #include "toolkit/GlobalVar.h"
 
