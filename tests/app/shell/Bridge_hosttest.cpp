@@ -3,20 +3,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "BridgeTable.h"
-#include "HostTestSupport.h"
 #include "engine/base/Log.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
 using bridgetest::Kind;
 
-class BridgeTest : public ::testing::Test {
+// The host's interstitial wrapper has only the bool form of "showInterstitialAds".
+constexpr const char* kNotInTheHost = "showInterstitialAdmob";
+
+class BridgeTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         ASSERT_TRUE(apptest::startHostWithApp());
         recording::reset();
     }
@@ -32,6 +39,11 @@ TEST_F(BridgeTest, EachFunctionMakesItsOneHostCallAndReturnsTheAnswer) {
             recording::answer(row.classPath, row.method, row.signature, bridgetest::answerFor(row.result));
         const std::string result = row.call();
         const auto calls = recording::takeCalls();
+        if (row.function == std::string(kNotInTheHost)) {
+            EXPECT_TRUE(calls.empty());
+            EXPECT_EQ(result, bridgetest::neutralFor(row.result));
+            continue;
+        }
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].classPath, row.classPath);
         EXPECT_EQ(calls[0].method, row.method);
@@ -39,6 +51,17 @@ TEST_F(BridgeTest, EachFunctionMakesItsOneHostCallAndReturnsTheAnswer) {
         EXPECT_EQ(calls[0].args, row.args);
         EXPECT_EQ(result, bridgetest::answerFor(row.result));
     }
+}
+
+TEST_F(BridgeTest, TheArgumentlessInterstitialMissesAndIsLogged) {
+    testutil::LogCapture log;
+    showInterstitialAdmob();
+    const auto errors = log.errors();
+    EXPECT_THAT(recording::takeCalls(), ::testing::IsEmpty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("com/revivuzurez/library/AdMobInterstitialAdsWrapper"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("showInterstitialAds"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("()V"));
 }
 
 TEST_F(BridgeTest, UnscriptedAnswersGiveNeutralResults) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "AppHarness.h"
-#include "HostTestSupport.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -18,8 +17,10 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/util/LocalTime.h"
-#include "platform/storage/TempFolder.h"
 #include "shell/HostSettings.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -30,22 +31,13 @@ using ::testing::IsEmpty;
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 const std::string kProbe = "(Ljava/lang/String;)Z";
 
-class GlobalVarHostTest : public ::testing::Test {
+class GlobalVarHostTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         engine::FileUtils::instance().setWritablePath(folder.path());
-        engine::UserDefault::instance().reloadForTests();
         ASSERT_TRUE(apptest::startHostWithApp());
         recording::reset();
-    }
-    void TearDown() override {
-        engine::Application::setOpenURLHook(nullptr);
-        engine::setLocalTimeOverrideForTests(std::nullopt);
-        engine::Director::instance().resetForTests();
-        engine::FileUtils::instance().setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
     }
     std::vector<std::string> callsOf(const std::function<void()>& operation) {
         (void)recording::takeCalls();
@@ -224,7 +216,7 @@ TEST_F(GlobalVarHostTest, ScreenshotIsNamedAfterTheLocalTime) {
         {{2024, 1, 5, 3, 4, 5}, "Brenquidaval-202415-345.png"},
     };
     for (const auto& c : cases) {
-        engine::setLocalTimeOverrideForTests(c.time);
+        engine::setFixedLocalTime(c.time);
         GlobalVar::jniCopyScreenshot("shots/");
         const auto calls = recording::takeCalls();
         ASSERT_EQ(calls.size(), 1u);
@@ -252,7 +244,7 @@ TEST_F(GlobalVarHostTest, LinksOpenInTheBrowserWithoutAHostCall) {
 }
 
 TEST_F(GlobalVarHostTest, VersionIsTheApplicationsOwn) {
-    engine::Application::setVersionForTests("3.2.1");
+    engine::Application::setVersion("3.2.1");
     EXPECT_EQ(GlobalVar::jniGetVersion(), "3.2.1");
     EXPECT_THAT(recording::takeCalls(), IsEmpty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/util/Random.h"
-#include "platform/storage/TempFolder.h"
-#include "platform/storage/ZipFixture.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/ZipFixture.h"
 
 namespace {
 
@@ -32,16 +35,14 @@ std::string repeatText(const std::string& piece, size_t length) {
     return s;
 }
 
-class ZolebUserDataTest : public ::testing::Test {
+class ZolebUserDataTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         auto& files = engine::FileUtils::instance();
         files.setAssetRoot(assets.path());
         files.setWritablePath(writable.path());
-        engine::UserDefault::instance().reloadForTests();
         engine::random::seed(7);
-        ZolebUserData::_raw.clear();
     }
     // Splits a zip over the two key files, the first part in aadt.zoleb.
     void writeKeyFiles(const std::string& zipBytes, size_t split) {
@@ -180,6 +181,47 @@ TEST_F(ZolebUserDataTest, TypedValuesAreScrambledFromTheirPlainTexts) {
     }
 }
 
+// Sets the C locale's numbers to one with a decimal comma while alive; the old one comes back after.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : old_(std::setlocale(LC_ALL, nullptr)) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+                name_ = name;
+                return;
+            }
+        }
+        std::setlocale(LC_ALL, old_.c_str());
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_ALL, old_.c_str()); }
+    // Empty when the machine has no such locale.
+    const std::string& name() const { return name_; }
+
+private:
+    std::string old_;
+    std::string name_;
+};
+
+TEST_F(ZolebUserDataTest, FloatsUseAPointWhateverTheLocale) {
+    ZolebUserData::init();
+    ZolebUserData::SaveFloatData("ZIP_SIZE", 1234.5f);
+    DecimalCommaLocale locale;
+    if (locale.name().empty()) GTEST_SKIP() << "no locale with a decimal comma here (scripts/setup generates de_DE.UTF-8)";
+    auto plainOf = [&](const std::string& key) { return ZolebUserData::_DecryptString(storedValueOf(key)); };
+    // Written before the switch, read after it.
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("ZIP_SIZE", 0.f), 1234.5f);
+    ZolebUserData::SaveFloatData("F", 2.5f);
+    EXPECT_EQ(plainOf("F"), "2.500000");
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("F", 0.f), 2.5f);
+    ZolebUserData::SaveFloatData("N", -0.125f);
+    EXPECT_EQ(plainOf("N"), "-0.125000");
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("N", 1.f), -0.125f);
+    // The default's text is written the same way: a stored value equal to it reads as missing.
+    ZolebUserData::SaveFloatData("D", 0.5f);
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("D", 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("absent", 3.25f), 3.25f);
+}
+
 TEST_F(ZolebUserDataTest, PlainEntryIsTakenOverUnlessItIsTheDefault) {
     ZolebUserData::init();
     auto& store = engine::UserDefault::instance();
@@ -198,16 +240,14 @@ TEST_F(ZolebUserDataTest, PlainEntryIsTakenOverUnlessItIsTheDefault) {
 }
 
 TEST_F(ZolebUserDataTest, UseBeforeInitRaisesAndWarns) {
-    std::vector<std::string> lines;
-    int sink = engine::addLogSink([&](const engine::LogRecord& r) { lines.push_back(r.message); });
+    testutil::LogCapture log;
     try {
         ZolebUserData::SaveIntData("FORCE_UNZIP", 13);
         FAIL() << "no error raised";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Belum di init");
     }
-    engine::removeLogSink(sink);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARNING : Key Belum di set di awal"), lines.end());
+    EXPECT_EQ(log.countExactly("WARNING : Key Belum di set di awal"), 1u);
     EXPECT_EQ(storedValueOf("FORCE_UNZIP"), "");
 }
 
