@@ -6,8 +6,11 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "AppHarness.h"
+#include "activities/SceneBelajarNextPrev.h"
+#include "screens/SceneMenu.h"
 #include "toolkit/GlobalVar.h"
 
 namespace {
@@ -107,6 +110,45 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LearnButtons,
                                            ButtonCase{"ScenePilihBelajar/ButtonBelajarAuto.png", "SceneBelajarOtomatis"},
                                            ButtonCase{"ScenePilihBelajar/ButtonBelajarTabel.png", "SceneBelajarTable"},
                                            ButtonCase{"ButtonBack.png", "SceneMenu"}));
+
+// --- the menu theme on the road of a lesson ---
+
+TEST_F(LearnChoiceTest, BackFromALessonStartsTheThemeAgainAndBackToTheMenuKeepsIt) {
+    auto themes = [this] {
+        std::vector<harness::SoundRecord> out;
+        for (const auto& s : sounds())
+            if (s.name.find("sfx/theme") != std::string::npos) out.push_back(s);
+        return out;
+    };
+    openScreen(&SceneMenu::scene);
+    advance(4.5);  // the menu starts the theme once its title has landed
+    ASSERT_TRUE(tap("SceneMenu/ButtonBelajar.png"));
+    advance(0.85);
+    ASSERT_TRUE(tap("ScenePilihBelajar/ButtonBelajarOnebyOne.png"));
+    advance(1.5);
+    ASSERT_NE(screenAs<SceneBelajarNextPrev>(), nullptr);
+    ASSERT_EQ(themes().size(), 1u);
+    EXPECT_FALSE(themes()[0].playing()) << "the lesson runs without music";
+
+    pressBack();
+    advance(1.35);  // the lesson's 0.5 s way out, the fade, the opening
+    ASSERT_NE(screenAs<ScenePilihBelajar>(), nullptr);
+    ASSERT_EQ(themes().size(), 2u);
+    EXPECT_TRUE(themes()[1].playing());
+    const double voice = [this] {
+        for (auto it = sounds().rbegin(); it != sounds().rend(); ++it)
+            if (it->name.find("sfx/voices_id/title_belajar.") != std::string::npos) return it->startedAt;
+        return -1.0;
+    }();
+    EXPECT_TRUE(wasPlayingAt("sfx/voices_id/title_belajar.ogg", voice + 0.3)) << "the lesson's way out does not cut it";
+
+    ASSERT_TRUE(tap("ButtonBack.png"));
+    advance(0.5);
+    ASSERT_NE(screenAs<SceneMenu>(), nullptr);
+    ASSERT_EQ(themes().size(), 2u);
+    EXPECT_TRUE(themes()[1].playing());
+    expectNoAssetErrors();
+}
 
 // --- what a person sees ---
 
