@@ -178,6 +178,7 @@ void SceneBelajarNextPrev::playClosing() {
 
 void SceneBelajarNextPrev::afterClosing() {
     NativeAds::removeAds();
-    screen::leave(this, closeTarget == CLOSE_TABLE ? SceneBelajarTable::scene() : ScenePilihBelajar::scene(), 0.15f,
+    // Built after the effects stop: the learn-mode choice speaks its title as it is built.
+    screen::leave(this, closeTarget == CLOSE_TABLE ? &SceneBelajarTable::scene : &ScenePilihBelajar::scene, 0.15f,
                   true);
 }

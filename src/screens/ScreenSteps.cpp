@@ -63,8 +63,13 @@ engine::Action* slideOut(engine::Node* node, float delay, engine::Vec2 by, float
 }
 
 void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects) {
+    leave(layer, SceneFactory([&next] { return std::move(next); }), fadeSeconds, stopEffects);
+}
+
+void leave(engine::Node* layer, const SceneFactory& factory, float fadeSeconds, bool stopEffects) {
     layer->stopAllActions();
     if (stopEffects) ZolebAudio::stopAllEffects();
+    engine::ScenePtr next = factory ? factory() : nullptr;
     if (!next) return;
     auto& director = engine::Director::instance();
     if (fadeSeconds > 0)

@@ -12,7 +12,7 @@
 //   void playOpening()     { screen::beginOpening(*this); screen::popIn(node, 0.1f); ... }
 //   void ButtonXCallback() { screen::press(*this, 1); }
 //   void playClosing()     { screen::beginClosing(*this, menu, 0.5f); <exit animations> }
-//   void afterClosing()    { screen::leave(this, Next::scene(), 0.25f, true); }
+//   void afterClosing()    { screen::leave(this, &Next::scene, 0.25f, true); }
 //
 // Every timer is a timed action on the layer, so stopping the layer's actions cancels them.
 // Main thread only.
@@ -125,5 +125,9 @@ void beginClosing(S& s, engine::Menu* menu, float seconds) {
 // the running scene by next, through a fade of fadeSeconds (0: no transition). A null next opens
 // nothing: the screen stays, frozen.
 void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects);
+// The same with the next screen built only after the stops, so that the sounds its building starts
+// (a title voice) are not cut by stopEffects. An empty factory or a null scene opens nothing.
+using SceneFactory = std::function<engine::ScenePtr()>;
+void leave(engine::Node* layer, const SceneFactory& next, float fadeSeconds, bool stopEffects);
 
 }  // namespace screen
