@@ -128,6 +128,17 @@ engine::Node* AsmaDisplay::picture() const {
     return panelArab != nullptr ? panelArab->getChildByTag(kContentTag) : nullptr;
 }
 
+void AsmaDisplay::squashPicture(std::function<void()> midway, std::function<void()> done) {
+    engine::Node* shown = picture();
+    if (shown == nullptr) return;
+    std::vector<engine::ActionPtr> steps{engine::ScaleTo::create(0.15f, 1.2f, 0.8f)};
+    if (midway) steps.push_back(engine::CallFunc::create(std::move(midway)));
+    steps.push_back(engine::ScaleTo::create(0.15f, 0.9f, 1.1f));
+    steps.push_back(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1)));
+    if (done) steps.push_back(engine::CallFunc::create(std::move(done)));
+    shown->runAction(engine::Sequence::create(steps));
+}
+
 void AsmaDisplay::sayName(const char* sound) {
     ZolebAudio::stop(CustomVar::S_VOICE);
     CustomVar::S_VOICE = ZolebAudio::playEffect(sound, ZolebAudio::_effectVol, false, false);

@@ -4,6 +4,7 @@
 // a name sliding in, the name leaving for the next one, and the panels shrinking away when the screen
 // closes. It also speaks a name, one name voice at a time. Main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -34,6 +35,10 @@ public:
     void shrinkPanels();
     // The picture now shown in its panel, or nullptr before the first name.
     engine::Node* picture() const;
+    // The picture squashes and springs back (0.55 s): flattened in 0.15 s, then midway runs (if any),
+    // stretched in 0.15 s, back to its size in 0.25 s, then done runs (if any). Nothing before the
+    // first name.
+    void squashPicture(std::function<void()> midway = {}, std::function<void()> done = {});
 
     // Stops the name voice held in CustomVar::S_VOICE and starts this one, keeping its id there.
     static void sayName(const char* sound);

@@ -27,6 +27,8 @@ public:
     // the scene the factory builds (SceneMenu::scene) replaces the running one without a transition
     // and one frame runs, so it is on screen.
     void openScreen(const std::function<engine::ScenePtr()>& factory);
+    // now() when the last openScreen built its screen: the screen's own t = 0.
+    double openedAt() const { return openedAt_; }
 
 protected:
     // The window the launch makes; override for other windows.
@@ -34,6 +36,9 @@ protected:
     // Runs after the host is up and before launch: script answers, store settings.
     virtual void beforeLaunch() {}
     void bootApp() override;
+
+private:
+    double openedAt_ = 0;
 };
 
 }  // namespace harness
