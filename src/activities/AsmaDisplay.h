@@ -42,6 +42,9 @@ public:
 
     // Stops the name voice held in CustomVar::S_VOICE and starts this one, keeping its id there.
     static void sayName(const char* sound);
+    // A label wider than room is scaled down to it: the demo font is wider than the one the panels and
+    // rows were drawn for, and a text must not run into its neighbours. room <= 0 leaves it alone.
+    static void fitLabel(engine::Node& label, float room);
 
     // Owned by the layer.
     engine::Sprite* background = nullptr;

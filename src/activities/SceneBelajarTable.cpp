@@ -1,5 +1,6 @@
 #include "activities/SceneBelajarTable.h"
 
+#include <algorithm>
 #include <string>
 
 #include "activities/AsmaDisplay.h"
@@ -40,12 +41,22 @@ constexpr float kCornerShift = 150;
 // Row 85's Latin name goes on two lines.
 constexpr int kTwoLineName = 84;
 
-void addLabel(engine::Node* row, const std::string& text, float size, engine::Vec2 at) {
+// Room kept free between a label scaled down to fit its column and the column's neighbours.
+constexpr float kLabelMargin = 6;
+
+engine::Label* addLabel(engine::Node* row, const std::string& text, float size, engine::Vec2 at) {
     auto label = ZolebRes::createLabelTTF(text, kFont, size, engine::Size(0, 0), engine::TextHAlignment::Left,
                                           engine::TextVAlignment::Top);
     label->setTextColor(engine::Color4B(engine::colors::kBlack));
     label->setPosition(at);
     row->addChild(label);
+    return label.get();
+}
+
+// Fits a label centred at its x between the left and right edges of its column.
+void fitBetween(engine::Node& label, float left, float right) {
+    const float x = label.getPositionX();
+    AsmaDisplay::fitLabel(label, 2 * (std::min(x - left, right - x) - kLabelMargin));
 }
 
 }  // namespace
@@ -137,18 +148,27 @@ void SceneBelajarTable::buildRow(int index) {
     const size_t i = static_cast<size_t>(index);
     engine::SpritePtr row =
         ZolebRes::createSprite(index % 2 == 0 ? "SceneBelajar/PanelTabel1.png" : "SceneBelajar/PanelTabel2.png", false);
+    std::vector<engine::Label*> latin;
     if (index == kTwoLineName) {
-        addLabel(row.get(), "Dzul Jalaali", 30, {152, 100});
-        addLabel(row.get(), "Wal Ikraam", 30, {152, 66});
+        latin.push_back(addLabel(row.get(), "Dzul Jalaali", 30, {152, 100}));
+        latin.push_back(addLabel(row.get(), "Wal Ikraam", 30, {152, 66}));
     } else {
-        addLabel(row.get(), asmaLatin[i], 30, {152, 83});
+        latin.push_back(addLabel(row.get(), asmaLatin[i], 30, {152, 83}));
     }
-    addLabel(row.get(), asmaArti[i], 27, {632, 83});
-    addLabel(row.get(), std::to_string(AsmaTable::number(index)), 40, {31, 83});
+    engine::Label* arti = addLabel(row.get(), asmaArti[i], 27, {632, 83});
+    engine::Label* number = addLabel(row.get(), std::to_string(AsmaTable::number(index)), 40, {31, 83});
     engine::SpritePtr picture = ZolebRes::createSprite(asmaImage[i], false);
     picture->setScale(0.5f);
     picture->setPosition(345, 83);
     row->addChild(picture);
+
+    // Columns: number, Latin name, picture, meaning up to the row's right edge.
+    const engine::Rect shown = picture->getBoundingBox();
+    const float pictureLeft = std::min(shown.minX(), picture->getPositionX());
+    const float pictureRight = std::max(shown.maxX(), picture->getPositionX());
+    for (engine::Label* line : latin) fitBetween(*line, number->getBoundingBox().maxX(), pictureLeft);
+    fitBetween(*arti, pictureRight, row->getContentSize().width);
+
     row->setPosition(relativeX + kRowX, kRowTopY - kRowPitch * static_cast<float>(index));
     rows_.push_back(row.get());
     rowsClip->addChild(row, 0, index);
@@ -190,24 +210,26 @@ bool SceneBelajarTable::onTouchBegan(const engine::Touch& touch) {
 void SceneBelajarTable::onTouchMoved(const engine::Touch& touch) {
     const float y = touch.getLocation().y;
     const float dy = y - lastTouchY;
+    // The list and the thumb move together; each step sets one from the other (offset = (612 - thumb y)
+    // * scrollRatio), so rounding never drifts them apart and a thumb at its end is exactly the end.
     if (isListDrag) {
         if (dy < -kTapSlack || dy > kTapSlack) isTapCandidate = false;
         lastTouchY = y;
-        scrollBy(dy, -dy / scrollRatio);
+        const float offset = rows_.front()->getPositionY() - rowTopY + dy;
+        scrollTo(offset, kThumbTopY - offset / scrollRatio);
     } else if (isThumbDrag) {
         isTapCandidate = false;
         lastTouchY = y;
         // Dragging the thumb down scrolls the list towards its end.
-        scrollBy(-scrollRatio * dy, dy);
+        const float thumbY = scrollThumb->getPositionY() + dy;
+        scrollTo((kThumbTopY - thumbY) * scrollRatio, thumbY);
     }
 }
 
-void SceneBelajarTable::scrollBy(float rowDy, float thumbDy) {
-    const float topY = rows_.front()->getPositionY() + rowDy;
-    for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->setPositionY(topY - kRowPitch * static_cast<float>(i));
-    scrollThumb->setPositionY(scrollThumb->getPositionY() + thumbDy);
-
-    const float offset = topY - rowTopY;
+void SceneBelajarTable::scrollTo(float offset, float thumbY) {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i]->setPositionY(rowTopY - kRowPitch * static_cast<float>(i) + offset);
+    scrollThumb->setPositionY(thumbY);
     if (offset >= 0 && offset <= maxScroll) return;
     // The drag is over: further moves of this touch do nothing until a new one begins.
     isListDrag = false;

@@ -84,9 +84,9 @@ public:
 
 private:
     void buildRow(int index);
-    // A drag step: every row by rowDy and the thumb by thumbDy. Past either end the drag is over and
+    // A drag step: the list to the offset, the thumb to thumbY. Past either end the drag is over and
     // the list springs to that end.
-    void scrollBy(float rowDy, float thumbDy);
+    void scrollTo(float offset, float thumbY);
     // The list and the thumb move to the offset, in 0.2 s without ease.
     void snapTo(float offset);
 
