@@ -7,6 +7,7 @@
 #include "JniTestSupport.h"
 #include "RecordingHost.h"
 #include "jni/Jni.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(HostCallTest, MissingMethodLogsOneErrorAndGivesTheNeutralResult) {
         {kWrapper, "getAvailableMemory", "(Z)F"},
     };
     for (const auto& c : cases) {
-        jnitest::LogCapture log;
+        testutil::LogCapture log;
         const std::string sig = c.signature;
         const char kind = sig.back() == ';' ? 'L' : sig.back();
         switch (kind) {
@@ -128,7 +129,7 @@ TEST_F(HostCallTest, ThrowingMethodLeavesNoPendingExceptionAndTheNextCallWorks) 
     recording::throwOn(kWrapper, "isTablet", "()Z", "tablet check broke");
     recording::throwOn(kWrapper, "getPackageName", "()Ljava/lang/String;", "no package");
     recording::answer(kWrapper, "getDeviceCapabilityCode", "()I", "1");
-    jnitest::LogCapture log;
+    testutil::LogCapture log;
 
     EXPECT_FALSE(jni::callStatic<bool>(kWrapper, "isTablet", "()Z"));
     EXPECT_FALSE(jni::env()->ExceptionCheck());
