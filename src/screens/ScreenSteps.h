@@ -73,6 +73,17 @@ void listenAsDialog(engine::Node* layer, KeyReleased keyReleased);
 // Runs fn on the node after seconds, as a timed action of the node.
 void after(engine::Node* node, float seconds, std::function<void()> fn);
 
+// Adds node to parent at `at`, transparent and at `scale`, ready for its entrance (a dialog's pop-in
+// from 1.3, a title's drop); returns it, owned by parent.
+template <class T>
+T* addHidden(engine::Node* parent, std::shared_ptr<T> node, engine::Vec2 at, float scale) {
+    node->setPosition(at);
+    node->setOpacity(0);
+    node->setScale(scale);
+    parent->addChild(node);
+    return node.get();
+}
+
 // --- entrances and exits: each runs on the node, starting after delay seconds ---
 // The fades turn on the node's cascading opacity first, so a button's images (and a picture's
 // decorations) fade with it.
