@@ -49,12 +49,23 @@ engine::ScenePtr sceneOf(int tag = kScreenTag) {
 }
 
 using TouchBegan = std::function<bool(const engine::Touch&)>;
+using TouchFollowed = std::function<void(const engine::Touch&)>;
 using KeyReleased = std::function<void(engine::KeyCode)>;
+
+// What a screen does with the touches it claimed: moves, the lift, and a touch the system takes away.
+struct TouchSteps {
+    TouchBegan began;
+    TouchFollowed moved;
+    TouchFollowed ended;
+    TouchFollowed cancelled;
+};
 
 // A one-by-one touch listener that swallows what touchBegan claims, and a key listener that acts on
 // release only; both belong to the layer and go with its clean-up. An empty handler claims nothing
 // or does nothing.
 void listen(engine::Node* layer, TouchBegan touchBegan, KeyReleased keyReleased);
+// The same for a screen that follows its touches after they began (drags, lifts).
+void listen(engine::Node* layer, TouchSteps touches, KeyReleased keyReleased);
 // The dialog form: its touch listener claims every touch (nothing under the dialog gets one while it
 // exists), plus an acceleration listener that does nothing.
 void listenAsDialog(engine::Node* layer, KeyReleased keyReleased);
@@ -86,6 +97,12 @@ engine::Action* fadeInWith(engine::Node* node, float delay, float fadeSeconds, e
 engine::Action* slideIn(engine::Node* node, float delay, engine::Vec2 by, float seconds);
 // A fade-out while moving by `by`, both over seconds, the move with a sine-in ease.
 engine::Action* slideOut(engine::Node* node, float delay, engine::Vec2 by, float seconds);
+
+// A node that arrives by itself: put `by` off its place, it moves back over seconds without ease,
+// then runs then (if any).
+engine::Action* comeBack(engine::Node* node, engine::Vec2 by, float seconds, std::function<void()> then = {});
+// After delay, a move by `by` over seconds without ease.
+engine::Action* moveAway(engine::Node* node, float delay, engine::Vec2 by, float seconds);
 
 // playOpening's frame: freezes s and calls s.afterOpening() after seconds. The entrances are the
 // caller's.

@@ -41,6 +41,7 @@ void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory)
         std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
         ZolebRes::loadTexturePack(pack);
     }
+    openedAt_ = now();
     engine::Director::instance().replaceScene(factory());
     frame();
 }

@@ -27,6 +27,8 @@ public:
     // the scene the factory builds (SceneMenu::scene) replaces the running one without a transition
     // and one frame runs, so it is on screen.
     void openScreen(const std::function<engine::ScenePtr()>& factory);
+    // now() when the last openScreen built its screen: the screen's own t = 0.
+    double openedAt() const { return openedAt_; }
 
 protected:
     // The window the launch makes; override for other windows.
@@ -36,6 +38,9 @@ protected:
     void bootApp() override;
     // The engine's reset, then the app's statics back to their start values.
     void TearDown() override;
+
+private:
+    double openedAt_ = 0;
 };
 
 }  // namespace harness
