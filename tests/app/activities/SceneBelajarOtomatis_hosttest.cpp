@@ -178,8 +178,12 @@ TEST_P(SlideshowBackTest, EndsTheCycleWithNothingAfterTheClose) {
     EXPECT_FLOAT_EQ(static_cast<float>(replaced[0].duration), 0.15f);
     EXPECT_NEAR(replaced[0].time - openedAt(), 5.3, kFrame + 1e-9);
     until(20.0);
+    // What the choice screen starts from 5.3 s on (its theme, its title voice) is its own.
     for (const auto& s : sounds()) {
-        EXPECT_LE(s.startedAt - openedAt(), 5.3 + 1e-4) << s.name << " started after the close";
+        if (s.startedAt >= replaced[0].time - 1e-9) {
+            EXPECT_EQ(s.name.rfind("sfx/ah", 0), std::string::npos) << s.name << " started after the close";
+            continue;
+        }
         EXPECT_FALSE(s.playing()) << s.name << " still plays";
     }
     EXPECT_EQ(harness::shortTypeName(*screen()), "ScenePilihBelajar");
