@@ -6,27 +6,51 @@ namespace server {
 
 namespace {
 
-std::string& overrideHost() {
-    static std::string host;
-    return host;
-}
+// One setting: the value set last, else the environment's (read once), else the default.
+class HostSetting {
+public:
+    HostSetting(const char* variable, const char* fallback) {
+        const char* value = std::getenv(variable);
+        environmentOrDefault_ = value && *value ? value : fallback;
+    }
+    const std::string& get() const { return set_.empty() ? environmentOrDefault_ : set_; }
+    void set(const std::string& value) { set_ = value; }
 
-const std::string& environmentOrDefaultHost() {
-    static const std::string host = [] {
-        const char* value = std::getenv("AH_CONTENT_HOST");
-        return std::string(value && *value ? value : kDefaultContentHost);
-    }();
-    return host;
+private:
+    std::string environmentOrDefault_;
+    std::string set_;
+};
+
+HostSetting& contentSetting() {
+    static HostSetting setting("AH_CONTENT_HOST", kDefaultContentHost);
+    return setting;
+}
+HostSetting& appsSetting() {
+    static HostSetting setting("AH_APPS_HOST", kDefaultAppsHost);
+    return setting;
+}
+HostSetting& storeSetting() {
+    static HostSetting setting("AH_STORE_HOST", kDefaultStoreHost);
+    return setting;
+}
+HostSetting& webDomainSetting() {
+    static HostSetting setting("AH_WEB_DOMAIN", kDefaultWebDomain);
+    return setting;
 }
 
 }  // namespace
 
-const std::string& contentHost() {
-    const std::string& set = overrideHost();
-    return set.empty() ? environmentOrDefaultHost() : set;
-}
+const std::string& contentHost() { return contentSetting().get(); }
+void setContentHost(const std::string& baseUrl) { contentSetting().set(baseUrl); }
 
-void setContentHost(const std::string& baseUrl) { overrideHost() = baseUrl; }
+const std::string& appsHost() { return appsSetting().get(); }
+void setAppsHost(const std::string& baseUrl) { appsSetting().set(baseUrl); }
+
+const std::string& storeHost() { return storeSetting().get(); }
+void setStoreHost(const std::string& baseUrl) { storeSetting().set(baseUrl); }
+
+const std::string& webDomain() { return webDomainSetting().get(); }
+void setWebDomain(const std::string& domain) { webDomainSetting().set(domain); }
 
 std::string contentUrl(const std::string& path, const std::string& packageName) {
     return contentHost() + path + "?key=" + kContentApiKey + "&platform=android&package=" + packageName;

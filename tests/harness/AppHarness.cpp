@@ -1,14 +1,19 @@
 #include "AppHarness.h"
 
+#include <cstdio>
+
 #include "engine/app/Application.h"
+#include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
 #include "screens/ServerSettings.h"
+#include "toolkit/ZolebRes.h"
 
 namespace harness {
 
 namespace {
-constexpr const char* kNoContentServer = "http://127.0.0.1:9";
+// A closed port on this machine.
+constexpr const char* kNoServer = "http://127.0.0.1:9";
 }  // namespace
 
 std::vector<std::string> AppScreenTest::describe(const std::vector<recording::HostCall>& calls) {
@@ -31,12 +36,27 @@ void AppScreenTest::bootApp() {
     recording::reset();
     // Settings come from this test's fresh writable folder.
     engine::UserDefault::instance().reloadForTests();
-    // Start-up pings go to a closed port on this machine unless the test serves them itself.
-    server::setContentHost(kNoContentServer);
+    // Every host is a closed port on this machine unless the test serves it itself.
+    server::setContentHost(kNoServer);
+    server::setAppsHost(kNoServer);
+    server::setStoreHost(kNoServer);
     beforeLaunch();
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());
     // The first scene is run on the next frame.
+    frame();
+}
+
+void AppScreenTest::loadTexturePacks() {
+    for (int i = 0; i < 6; ++i) {
+        char pack[32];
+        std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
+        ZolebRes::loadTexturePack(pack);
+    }
+}
+
+void AppScreenTest::openScreen(engine::ScenePtr scene) {
+    engine::Director::instance().replaceScene(std::move(scene));
     frame();
 }
 

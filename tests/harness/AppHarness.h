@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "engine/scene/Scene.h"
 #include "RecordingHost.h"
 
 namespace harness {
@@ -18,6 +19,23 @@ public:
     static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
     // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+    // describe() of the calls since the last take.
+    static std::vector<std::string> takeDescribedCalls() { return describe(takeHostCalls()); }
+
+    // The six texture packs, loaded as the splash loads them, for tests that open a screen directly.
+    static void loadTexturePacks();
+    // Replaces the running scene by the screen's scene, without a transition, and runs one frame.
+    void openScreen(engine::ScenePtr scene);
+    // The screen layer of type T a person sees: a child of the visible scene (inside a fade, the
+    // incoming one once half done), or nullptr.
+    template <class T>
+    T* screenAs() const {
+        engine::Scene* scene = visibleScene();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
+        return nullptr;
+    }
 
 protected:
     // The window the launch makes; override for other windows.
