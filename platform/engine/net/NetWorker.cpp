@@ -33,6 +33,11 @@ bool NetWorker::enqueue(std::function<void()> job) {
     return true;
 }
 
+size_t NetWorker::jobsInFlight() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.size() + (busy_ ? 1 : 0);
+}
+
 void NetWorker::runOnWorkerThread() {
     EngineClock& clock = EngineClock::instance();
     // Under the virtual clock a frame waits for a freshly started thread to reach its first sleep. This
@@ -52,9 +57,11 @@ void NetWorker::runOnWorkerThread() {
         if (jobs_.empty()) continue;
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
+        busy_ = true;
         lock.unlock();
         job();
         lock.lock();
+        busy_ = false;
     }
     jobs_.clear();
     running_ = false;
