@@ -26,16 +26,6 @@ public:
     static void loadTexturePacks();
     // Replaces the running scene by the screen's scene, without a transition, and runs one frame.
     void openScreen(engine::ScenePtr scene);
-    // The screen layer of type T a person sees: a child of the visible scene (inside a fade, the
-    // incoming one once half done), or nullptr.
-    template <class T>
-    T* screenAs() const {
-        engine::Scene* scene = visibleScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
-        return nullptr;
-    }
 
 protected:
     // The window the launch makes; override for other windows.

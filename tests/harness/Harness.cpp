@@ -493,7 +493,10 @@ engine::Scene* ScreenTest::visibleScene() const {
 
 engine::Node* ScreenTest::screen() const {
     const engine::Scene* scene = arrivingScene(runningScene());
-    return scene ? scene->getChildByTag(kScreenTag) : nullptr;
+    if (!scene) return nullptr;
+    // The web-page screens leave their layer untagged, as their scene's only child.
+    if (engine::Node* layer = scene->getChildByTag(kScreenTag)) return layer;
+    return scene->getChildren().empty() ? nullptr : scene->getChildren().front().get();
 }
 
 engine::Node* ScreenTest::findNode(const engine::Node* root, const Predicate& predicate) {
