@@ -1,7 +1,6 @@
 #include "screens/SceneKhususOrangTua.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/director/Director.h"
 #include "promotion/ZolebAds.h"
 #include "screens/SceneInfo.h"
 #include "screens/SceneMenu.h"
@@ -22,14 +21,6 @@ constexpr const char* kTouch = "sfx/touch";
 // Seconds of the fade to the next screen.
 constexpr float kFade = 0.25f;
 
-// A caption's entrance: after delay it fades in while shrinking from its 1.3 to 1.
-engine::ActionPtr captionIn(float delay) {
-    return engine::Sequence::create(
-        engine::DelayTime::create(delay),
-        engine::Spawn::create(engine::FadeIn::create(0.5f),
-                              engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1.f))));
-}
-
 // A quick press: to pressed over first seconds, back to rest over 0.15 s or 0.25 s with a back-out ease.
 engine::ActionPtr bounce(float first, float pressed, float second, float rest) {
     return engine::Sequence::create(engine::ScaleTo::create(first, pressed),
@@ -38,28 +29,16 @@ engine::ActionPtr bounce(float first, float pressed, float second, float rest) {
 
 }  // namespace
 
-engine::ScenePtr SceneKhususOrangTua::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneKhususOrangTua>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneKhususOrangTua::scene() { return screen::sceneOf<SceneKhususOrangTua>(); }
 
 bool SceneKhususOrangTua::init() {
     if (!engine::Layer::init()) return false;
     ZolebAnalytics::logScreen(AnalyticsEvent::SCENE_KHUSUS_ORTU);
     ZolebAds::hideBanner();
 
-    auto touch = engine::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-    touch->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-    touch->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::KeyCode k) { onKeyPressed(k); };
-    keys->onKeyReleased = [this](engine::KeyCode k) { onKeyReleased(k); };
-    auto& events = engine::Director::instance().eventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(touch, this);
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    screen::listen(
+        this, [this](const engine::Touch& t) { return onTouchBegan(t); },
+        [this](engine::KeyCode k) { onKeyReleased(k); }, [this](const engine::Touch& t) { onTouchEnded(t); });
 
     isFrozen = false;
     closeTarget = CLOSE_MENU;
@@ -152,39 +131,31 @@ void SceneKhususOrangTua::startEndlessAnimations() {
 
 bool SceneKhususOrangTua::onTouchBegan(const engine::Touch&) { return !isFrozen; }
 
-void SceneKhususOrangTua::onTouchMoved(const engine::Touch&) {}
-
 void SceneKhususOrangTua::onTouchEnded(const engine::Touch& touch) {
     if (panelMusik->getBoundingBox().containsPoint(convertTouchToNodeSpace(touch))) ButtonMusikCallback(nullptr);
 }
-
-void SceneKhususOrangTua::onKeyPressed(engine::KeyCode) {}
 
 void SceneKhususOrangTua::onKeyReleased(engine::KeyCode key) {
     if (key == engine::KeyCode::Back && !isFrozen && ZolebGUI::CURR_DIALOG == 0) ButtonHomeCallback(nullptr);
 }
 
 void SceneKhususOrangTua::playOpening() {
-    isFrozen = true;
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                       engine::CallFunc::create([this] { afterOpening(); })));
+    screen::beginOpening(*this);
     buttonHome->setScale(0);
-    buttonHome->runAction(screens::popIn(0.15f, 1.25f));
+    screen::popIn(buttonHome, 0.15f, 1.25f);
     buttonLanguage->setScale(0);
-    buttonLanguage->runAction(screens::popIn(0.35f, 1.25f));
+    screen::popIn(buttonLanguage, 0.35f, 1.25f);
     buttonReport->setScale(0);
-    buttonReport->runAction(screens::popIn(0.65f, 1.f));
-    textTitle->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.25f),
-        engine::Spawn::create(engine::FadeIn::create(0.15f),
-                              engine::EaseBounceOut::create(engine::MoveBy::create(0.5f, engine::Vec2(0, -200))))));
+    screen::popIn(buttonReport, 0.65f, 1.f);
+    screen::fadeInWith(textTitle, 0.25f, 0.15f,
+                       engine::EaseBounceOut::create(engine::MoveBy::create(0.5f, engine::Vec2(0, -200))));
     panelMusik->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
                                                    engine::EaseSineOut::create(engine::ScaleTo::create(0.25f, 0.8f))));
     panelInfo->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f),
                                                   engine::EaseSineOut::create(engine::ScaleTo::create(0.25f, 0.8f))));
-    toggleMusik->runAction(screens::popIn(0.4f, 1.f));
-    textMusik->runAction(captionIn(0.6f));
-    textInfo->runAction(captionIn(0.35f));
+    screen::popIn(toggleMusik, 0.4f, 1.f);
+    for (auto [caption, delay] : {std::pair{textMusik, 0.6f}, std::pair{textInfo, 0.35f}})
+        screen::fadeInWith(caption, delay, 0.5f, engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1.f)));
 }
 
 void SceneKhususOrangTua::afterOpening() { unfreeze(); }
@@ -209,12 +180,7 @@ void SceneKhususOrangTua::ButtonMusikCallback(engine::MenuItem*) {
     panelMusik->runAction(bounce(0.1f, 1.f, 0.15f, 0.8f));
 }
 
-void SceneKhususOrangTua::ButtonHomeCallback(engine::MenuItem*) {
-    if (isFrozen) return;
-    closeTarget = CLOSE_MENU;
-    playClosing();
-    ZolebAudio::playEffect(kTouch, ZolebAudio::_effectVol, false, false);
-}
+void SceneKhususOrangTua::ButtonHomeCallback(engine::MenuItem*) { screen::press(*this, CLOSE_MENU); }
 
 void SceneKhususOrangTua::ButtonLanguageCb(engine::MenuItem*) {
     if (isFrozen) return;
@@ -222,17 +188,10 @@ void SceneKhususOrangTua::ButtonLanguageCb(engine::MenuItem*) {
     ZolebAnalytics::addParameter(AnalyticsParam::ACTION_TRIGGER, AnalyticsEvent::SCENE_KHUSUS_ORTU);
     ZolebAnalytics::addParameter("language", GlobalVar::getLanguageCode(-1));
     ZolebAnalytics::logEvent(AnalyticsEvent::SET_LANGUAGE);
-    closeTarget = CLOSE_REBUILD;
-    playClosing();
-    ZolebAudio::playEffect(kTouch, ZolebAudio::_effectVol, false, false);
+    screen::press(*this, CLOSE_REBUILD);
 }
 
-void SceneKhususOrangTua::ButtonReportCb(engine::MenuItem*) {
-    if (isFrozen) return;
-    closeTarget = CLOSE_REPORT;
-    playClosing();
-    playEffect(kTouch, false, false);
-}
+void SceneKhususOrangTua::ButtonReportCb(engine::MenuItem*) { screen::press(*this, CLOSE_REPORT); }
 
 void SceneKhususOrangTua::ButtonInfoCb(engine::MenuItem*) {
     if (isFrozen) return;
@@ -249,10 +208,9 @@ void SceneKhususOrangTua::ButtonInfoCb(engine::MenuItem*) {
 }
 
 void SceneKhususOrangTua::playClosing() {
-    // The menu stays enabled: the freeze flag alone blocks the buttons.
-    isFrozen = true;
+    // The menu stays enabled: the freeze flag alone blocks the buttons. Home leaves with no exit step.
     if (closeTarget == CLOSE_MENU) {
-        afterClosing();
+        screen::beginClosing(*this, nullptr, 0);
         return;
     }
     for (engine::Node* node : std::initializer_list<engine::Node*>{buttonHome, textMusik, textInfo, buttonInfoPage, buttonReport})
@@ -262,17 +220,16 @@ void SceneKhususOrangTua::playClosing() {
     buttonHome->runAction(engine::EaseBackIn::create(engine::ScaleTo::create(0.15f, 0.f)));
     for (engine::Node* node : std::initializer_list<engine::Node*>{textTitle, textInfo, textMusik, panelInfo, panelMusik})
         node->runAction(engine::FadeOut::create(0.15f));
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
-                                       engine::CallFunc::create([this] { afterClosing(); })));
+    screen::beginClosing(*this, nullptr, 0.2f);
 }
 
 void SceneKhususOrangTua::afterClosing() {
-    stopAllActions();
-    ZolebAudio::stopAllEffects();
+    engine::ScenePtr next;
     switch (closeTarget) {
-        case CLOSE_INFO: screens::replaceWith(SceneInfo::scene(), kFade); break;
-        case CLOSE_REBUILD: screens::replaceWith(SceneKhususOrangTua::scene(), kFade); break;
-        case CLOSE_REPORT: screens::replaceWith(SceneRapor::scene(), kFade); break;
-        default: screens::replaceWith(SceneMenu::scene(), kFade); break;
+        case CLOSE_INFO: next = SceneInfo::scene(); break;
+        case CLOSE_REBUILD: next = SceneKhususOrangTua::scene(); break;
+        case CLOSE_REPORT: next = SceneRapor::scene(); break;
+        default: next = SceneMenu::scene(); break;
     }
+    screen::leave(this, std::move(next), kFade, true);
 }

@@ -20,10 +20,10 @@ public:
     static engine::ScenePtr scene();
     bool init() override;
 
+    // Claims every touch while not frozen; one that ends on the music panel switches the music.
     bool onTouchBegan(const engine::Touch& touch);
-    void onTouchMoved(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch);
-    void onKeyPressed(engine::KeyCode key);
+    // The back key leads Home, unless frozen or a dialog is open.
     void onKeyReleased(engine::KeyCode key);
 
     void playOpening();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "engine/director/Director.h"
 #include "promotion/NativeAds.h"
 #include "promotion/ZolebAds.h"
 #include "screens/SceneKhususOrangTua.h"
@@ -12,7 +11,6 @@
 #include "toolkit/CustomVar.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAnalytics.h"
-#include "toolkit/ZolebAudio.h"
 #include "toolkit/ZolebRes.h"
 
 namespace {
@@ -28,28 +26,14 @@ constexpr float kAverageY = 334;
 
 }  // namespace
 
-engine::ScenePtr SceneRapor::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneRapor>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneRapor::scene() { return screen::sceneOf<SceneRapor>(); }
 
 bool SceneRapor::init() {
     if (!engine::Layer::init()) return false;
     ZolebAnalytics::logScreen(AnalyticsEvent::SCENE_REPORT);
     ZolebAds::showBanner();
 
-    auto touch = engine::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-    touch->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-    touch->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::KeyCode k) { onKeyPressed(k); };
-    keys->onKeyReleased = [this](engine::KeyCode k) { onKeyReleased(k); };
-    auto& events = engine::Director::instance().eventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(touch, this);
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    screen::listen(this, [](const engine::Touch&) { return true; }, [this](engine::KeyCode k) { onKeyReleased(k); });
 
     isFrozen = false;
     closeTarget = 0;
@@ -111,11 +95,6 @@ void SceneRapor::addScoreLabels() {
     }
 }
 
-bool SceneRapor::onTouchBegan(const engine::Touch&) { return true; }
-void SceneRapor::onTouchMoved(const engine::Touch&) {}
-void SceneRapor::onTouchEnded(const engine::Touch&) {}
-void SceneRapor::onKeyPressed(engine::KeyCode) {}
-
 void SceneRapor::onKeyReleased(engine::KeyCode key) {
     if (key == engine::KeyCode::Back) buttonClose->activate();
 }
@@ -135,24 +114,14 @@ void SceneRapor::afterOpening() {
     menu->setEnabled(true);
 }
 
-void SceneRapor::ButtonCloseCallback(engine::MenuItem*) {
-    if (isFrozen) return;
-    closeTarget = 0;
-    playClosing();
-    ZolebAudio::playEffect("sfx/touch", ZolebAudio::_effectVol, false, false);
-}
+void SceneRapor::ButtonCloseCallback(engine::MenuItem*) { screen::press(*this, 0); }
 
 void SceneRapor::playClosing() {
-    isFrozen = true;
     NativeAds::removeAds();
-    menu->setEnabled(false);
-    reportSheet->runAction(engine::Sequence::create(
-        engine::EaseBackIn::create(engine::MoveBy::create(kSlideSeconds, engine::Vec2(0, kSlide))),
-        engine::CallFunc::create([this] { afterClosing(); })));
+    screen::beginClosing(*this, menu, kSlideSeconds);
+    reportSheet->runAction(engine::EaseBackIn::create(engine::MoveBy::create(kSlideSeconds, engine::Vec2(0, kSlide))));
 }
 
 void SceneRapor::afterClosing() {
-    stopAllActions();
-    ZolebAudio::stopAllEffects();
-    screens::replaceWith(SceneKhususOrangTua::scene(), 0);
+    screen::leave(this, SceneKhususOrangTua::scene(), 0, true);
 }

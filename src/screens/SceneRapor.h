@@ -18,10 +18,7 @@ public:
     static engine::ScenePtr scene();
     bool init() override;
 
-    bool onTouchBegan(const engine::Touch& touch);
-    void onTouchMoved(const engine::Touch& touch);
-    void onTouchEnded(const engine::Touch& touch);
-    void onKeyPressed(engine::KeyCode key);
+    // The back key works the close button.
     void onKeyReleased(engine::KeyCode key);
 
     void playOpening();

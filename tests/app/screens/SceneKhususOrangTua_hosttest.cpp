@@ -84,7 +84,7 @@ TEST_P(MusicSwitchTest, OneTapChangesTheSwitchOnceAndTellsAnalytics) {
     EXPECT_TRUE(showingFrame(after ? "SceneKhususOrangTua/IconMusikOn.png" : "SceneKhususOrangTua/IconMusikOff.png"));
     EXPECT_THAT(takeDescribedCalls(),
                 ElementsAre(kParam + "state " + (after ? "on" : "off"), kEvent + "set_music"));
-    EXPECT_TRUE(showingFrame("SceneKhususOrangTua/TextMusik.png"));
+    EXPECT_THAT(soundsStarted(), Contains("sfx/touch.ogg"));
     expectNoAssetErrors();
 }
 
@@ -176,8 +176,13 @@ TEST_F(ParentsTest, HomeAndTheBackKeyLeaveForTheMenuAtOnceWithAFade) {
         frame();
         ASSERT_NE(fade(), nullptr);
         EXPECT_FLOAT_EQ(fade()->duration(), 0.25f);
+        EXPECT_THAT(soundsStarted(), Contains("sfx/touch.ogg"));
         advance(0.3);
         EXPECT_NE(screenAs<SceneMenu>(), nullptr);
+        ASSERT_FALSE(scenes().empty());
+        EXPECT_EQ(scenes().back().screen, "SceneMenu");
+        EXPECT_EQ(scenes().back().transition, "TransitionFade");
+        EXPECT_DOUBLE_EQ(scenes().back().duration, 0.25);
     }
 }
 

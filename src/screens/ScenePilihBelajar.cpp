@@ -1,0 +1,5 @@
+#include "screens/ScenePilihBelajar.h"
+
+#include "screens/ScreenSteps.h"
+
+engine::ScenePtr ScenePilihBelajar::scene() { return screen::sceneOf<ScenePilihBelajar>(); }

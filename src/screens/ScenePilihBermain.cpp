@@ -1,0 +1,5 @@
+#include "screens/ScenePilihBermain.h"
+
+#include "screens/ScreenSteps.h"
+
+engine::ScenePtr ScenePilihBermain::scene() { return screen::sceneOf<ScenePilihBermain>(); }

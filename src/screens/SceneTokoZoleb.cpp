@@ -1,0 +1,5 @@
+#include "screens/SceneTokoZoleb.h"
+
+#include "screens/ScreenSteps.h"
+
+engine::ScenePtr SceneTokoZoleb::scene() { return screen::sceneOf<SceneTokoZoleb>(); }
