@@ -8,7 +8,7 @@
 namespace harness {
 
 namespace {
-constexpr const char* kNoContentServer = "http://127.0.0.1:9";
+constexpr const char* kNoServer = "http://127.0.0.1:9";
 }  // namespace
 
 std::vector<std::string> AppScreenTest::describe(const std::vector<recording::HostCall>& calls) {
@@ -31,8 +31,11 @@ void AppScreenTest::bootApp() {
     recording::reset();
     // Settings come from this test's fresh writable folder.
     engine::UserDefault::instance().reloadForTests();
-    // Start-up pings go to a closed port on this machine unless the test serves them itself.
-    server::setContentHost(kNoContentServer);
+    // Start-up pings, the native ad and the IP lookup go to a closed port on this machine unless the
+    // test serves them itself.
+    server::setContentHost(kNoServer);
+    server::setNativeAdHost(kNoServer);
+    server::setIpLookupHost(kNoServer);
     beforeLaunch();
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());
