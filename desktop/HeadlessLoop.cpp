@@ -91,6 +91,67 @@ private:
     bool taken_ = false;
     int count_ = 0;
 };
+// Plays the command line's taps, drags and back presses as a person would, each at the first frame that
+// reaches its time.
+class InputScript {
+public:
+    explicit InputScript(std::vector<ScriptedInput> inputs) : inputs_(std::move(inputs)) {
+        std::stable_sort(inputs_.begin(), inputs_.end(),
+                         [](const ScriptedInput& a, const ScriptedInput& b) { return a.seconds < b.seconds; });
+    }
+
+    // elapsed: as for ShotTaker::afterFrame.
+    void afterFrame(double elapsed) {
+        auto& events = engine::Director::instance().eventDispatcher();
+        // Drags under way move each frame and end once their time is up.
+        for (auto it = drags_.begin(); it != drags_.end();) {
+            const double t = std::min(1.0, (elapsed - it->startedAt) / kScriptedDragSeconds);
+            const engine::Vec2 from(it->input.x, it->input.y), to(it->input.toX, it->input.toY);
+            const engine::Vec2 at = from + (to - from) * static_cast<float>(t);
+            events.dispatchTouchMoved(it->touchId, at);
+            if (t < 1.0) {
+                ++it;
+                continue;
+            }
+            events.dispatchTouchEnded(it->touchId, to);
+            it = drags_.erase(it);
+        }
+        while (next_ < inputs_.size() && elapsed + 1e-9 >= inputs_[next_].seconds) {
+            const ScriptedInput& input = inputs_[next_];
+            // Each input its own finger, so overlapping drags and taps never share a touch.
+            const int touchId = static_cast<int>(next_++);
+            const engine::Vec2 point(input.x, input.y);
+            switch (input.kind) {
+                case ScriptedInput::Kind::Tap:
+                    ENGINE_LOGI(kTag, "tap at %g,%g (%.3f s)", input.x, input.y, elapsed);
+                    events.dispatchTouchBegan(touchId, point);
+                    events.dispatchTouchEnded(touchId, point);
+                    break;
+                case ScriptedInput::Kind::Drag:
+                    ENGINE_LOGI(kTag, "drag from %g,%g to %g,%g (%.3f s)", input.x, input.y, input.toX, input.toY,
+                                elapsed);
+                    events.dispatchTouchBegan(touchId, point);
+                    drags_.push_back({input, touchId, elapsed});
+                    break;
+                case ScriptedInput::Kind::Back:
+                    ENGINE_LOGI(kTag, "back key (%.3f s)", elapsed);
+                    events.dispatchKeyPressed(engine::KeyCode::Back);
+                    events.dispatchKeyReleased(engine::KeyCode::Back);
+                    break;
+            }
+        }
+    }
+
+private:
+    struct Drag {
+        ScriptedInput input;
+        int touchId;
+        double startedAt;
+    };
+    std::vector<ScriptedInput> inputs_;  // ascending
+    size_t next_ = 0;
+    std::vector<Drag> drags_;
+};
 }  // namespace
 
 int runHeadless(const RunnerOptions& options) {
@@ -116,6 +177,7 @@ int runHeadless(const RunnerOptions& options) {
         shots = std::make_unique<ShotTaker>(options.shotsDir, options.shotTimes);
     }
 
+    InputScript input(options.inputs);
     auto& director = engine::Director::instance();
     const int64_t limit = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     double elapsed = 0;  // seconds of the virtual clock; unlike animationTime it runs on while paused
@@ -123,7 +185,9 @@ int runHeadless(const RunnerOptions& options) {
         const double dt = director.getAnimationInterval();
         director.mainLoop(dt, true);
         elapsed += dt;
-        if (shots && !director.hasEnded()) shots->afterFrame(*renderer, elapsed);
+        if (director.hasEnded()) break;
+        if (shots) shots->afterFrame(*renderer, elapsed);
+        input.afterFrame(elapsed);
     }
     if (shots && !director.hasEnded()) shots->save(*renderer, "final.png");
     renderer.reset();

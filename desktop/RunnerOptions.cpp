@@ -22,11 +22,47 @@ bool parseSize(const std::string& text, int& width, int& height) {
     height = h;
     return true;
 }
+// "X,Y": two finite numbers.
+bool parsePoint(const std::string& text, float& x, float& y) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    return parseNumber(text.substr(0, comma), x) && parseNumber(text.substr(comma + 1), y) && std::isfinite(x) &&
+           std::isfinite(y);
+}
+
+// Seconds of the virtual clock: finite, not negative.
+bool parseSeconds(const std::string& text, double& seconds) {
+    return parseNumber(text, seconds) && std::isfinite(seconds) && seconds >= 0;
+}
+
+// "<where>@SECONDS": the part before the last '@' and the time after it.
+bool splitAt(const std::string& text, std::string& where, double& seconds) {
+    auto at = text.rfind('@');
+    if (at == std::string::npos) return false;
+    where = text.substr(0, at);
+    return parseSeconds(text.substr(at + 1), seconds);
+}
+
+bool parseTap(const std::string& text, ScriptedInput& input) {
+    std::string where;
+    input.kind = ScriptedInput::Kind::Tap;
+    return splitAt(text, where, input.seconds) && parsePoint(where, input.x, input.y);
+}
+
+bool parseDrag(const std::string& text, ScriptedInput& input) {
+    std::string where;
+    input.kind = ScriptedInput::Kind::Drag;
+    if (!splitAt(text, where, input.seconds)) return false;
+    auto colon = where.find(':');
+    return colon != std::string::npos && parsePoint(where.substr(0, colon), input.x, input.y) &&
+           parsePoint(where.substr(colon + 1), input.toX, input.toY);
+}
 }  // namespace
 
 const char* runnerUsage() {
     return "usage: asmaulhusna-runner [--size WxH] [--assets DIR] [--writable DIR] [--frames N] [--seed S]\n"
-           "                          [--headless [--audio] [--shots DIR [--shot-at SECONDS]...]]\n"
+           "                          [--headless [--audio] [--shots DIR [--shot-at SECONDS]...]\n"
+           "                           [--tap X,Y@T]... [--drag X1,Y1:X2,Y2@T]... [--back@T]...]\n"
            "  --size WxH         window (or headless frame) in pixels; default 1366x768\n"
            "  --assets DIR       asset root; default the build's demo pack\n"
            "  --writable DIR     settings folder; default ~/.local/share/asmaulhusna/, or with --shots a\n"
@@ -35,7 +71,11 @@ const char* runnerUsage() {
            "  --seed S           seed the random draws before the launch, for repeatable runs\n"
            "  --headless         no window: virtual clock, EGL surfaceless; no audio device unless --audio\n"
            "  --shots DIR        headless: a PNG of each new screen once its opening has played, and final.png\n"
-           "  --shot-at SECONDS  headless: also t<SECONDS>.png at that time of the virtual clock (repeatable)\n";
+           "  --shot-at SECONDS  headless: also t<SECONDS>.png at that time of the virtual clock (repeatable)\n"
+           "  --tap X,Y@T        headless: a tap at design point X,Y at T seconds of the virtual clock\n"
+           "  --drag X1,Y1:X2,Y2@T  headless: a drag from X1,Y1 to X2,Y2 over 0.25 s, starting at T seconds\n"
+           "  --back@T           headless: the back key pressed and released at T seconds\n"
+           "                     (--tap, --drag and --back repeat, in any order)\n";
 }
 
 bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options, std::string& error) {
@@ -76,6 +116,24 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
                 return false;
             }
             options.shotTimes.push_back({seconds, v});
+        } else if (a == "--tap" || a == "--drag") {
+            if (!value(v)) return false;
+            ScriptedInput input;
+            const bool tap = a == "--tap";
+            if (tap ? !parseTap(v, input) : !parseDrag(v, input)) {
+                error = tap ? "--tap wants X,Y@SECONDS (a design point, then a time), not " + v
+                            : "--drag wants X1,Y1:X2,Y2@SECONDS (two design points, then a time), not " + v;
+                return false;
+            }
+            options.inputs.push_back(input);
+        } else if (a.rfind("--back", 0) == 0 && (a.size() == 6 || a[6] == '@')) {
+            ScriptedInput input;
+            input.kind = ScriptedInput::Kind::Back;
+            if (a.size() == 6 || !parseSeconds(a.substr(7), input.seconds)) {
+                error = "--back wants @SECONDS joined to it, as in --back@2.5, not " + a;
+                return false;
+            }
+            options.inputs.push_back(input);
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, options.frames) || options.frames < 0) {
@@ -97,6 +155,10 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
     }
     if (!options.shotsDir.empty() && !options.headless) {
         error = "--shots works only with --headless";
+        return false;
+    }
+    if (!options.inputs.empty() && !options.headless) {
+        error = "--tap, --drag and --back work only with --headless";
         return false;
     }
     if (!options.shotTimes.empty() && options.shotsDir.empty()) {

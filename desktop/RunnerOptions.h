@@ -14,10 +14,23 @@ struct ShotTime {
     std::string text;  // the seconds as given on the command line ("2.0"), so the file name is predictable
 };
 
+// A person's input in a headless run, at a time of the virtual clock; points in design units.
+struct ScriptedInput {
+    enum class Kind { Tap, Drag, Back };
+    Kind kind = Kind::Tap;
+    float x = 0, y = 0;        // the tap, or where the drag starts
+    float toX = 0, toY = 0;    // where the drag ends
+    double seconds = 0;
+};
+
+// How long a scripted drag takes from its first point to its last.
+inline constexpr double kScriptedDragSeconds = 0.25;
+
 struct RunnerOptions {
     bool headless = false;          // no window: EGL surfaceless, virtual clock
     std::string shotsDir;           // headless only: a PNG per new running scene, plus "final.png"
     std::vector<ShotTime> shotTimes;  // with shotsDir; in the order given
+    std::vector<ScriptedInput> inputs;  // headless only; in the order given
     int64_t frames = -1;            // stop after this many frames; -1: until the app ends (headless: 600)
     std::optional<uint32_t> seed;   // seeds engine::random and the C rand before the launch
     std::string assetRoot;          // empty: the build's generated pack

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ TEST(RunnerOptions, NoArgumentsOpenTheDefaultWindow) {
     EXPECT_TRUE(options.writablePath.empty());
     EXPECT_TRUE(options.shotsDir.empty());
     EXPECT_TRUE(options.shotTimes.empty());
+    EXPECT_TRUE(options.inputs.empty());
     EXPECT_FALSE(options.audio);
     EXPECT_FALSE(options.help);
 }
@@ -63,6 +65,36 @@ TEST(RunnerOptions, ShotTimesRepeatAndKeepTheirTextForTheFileName) {
     EXPECT_EQ(options.shotTimes[2].text, "0");
 }
 
+TEST(RunnerOptions, ScriptedInputRepeatsInAnyOrderAndKeepsTheOrderGiven) {
+    using Kind = desktop::ScriptedInput::Kind;
+    RunnerOptions options = parsed({"--back@3", "--headless", "--tap", "683,384@1.5", "--drag", "100,200:300.5,-40@0",
+                                    "--tap", "0,0@0.25", "--back@0"});
+    struct Want {
+        Kind kind;
+        float x, y, toX, toY;
+        double seconds;
+    };
+    const Want want[] = {
+        {Kind::Back, 0, 0, 0, 0, 3},
+        {Kind::Tap, 683, 384, 0, 0, 1.5},
+        {Kind::Drag, 100, 200, 300.5f, -40, 0},
+        {Kind::Tap, 0, 0, 0, 0, 0.25},
+        {Kind::Back, 0, 0, 0, 0, 0},
+    };
+    ASSERT_EQ(options.inputs.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        const auto& got = options.inputs[i];
+        EXPECT_EQ(got.kind, want[i].kind) << i;
+        EXPECT_FLOAT_EQ(got.x, want[i].x) << i;
+        EXPECT_FLOAT_EQ(got.y, want[i].y) << i;
+        if (got.kind == Kind::Drag) {
+            EXPECT_FLOAT_EQ(got.toX, want[i].toX) << i;
+            EXPECT_FLOAT_EQ(got.toY, want[i].toY) << i;
+        }
+        EXPECT_DOUBLE_EQ(got.seconds, want[i].seconds) << i;
+    }
+}
+
 TEST(RunnerOptions, RejectsBadInputWithAMessageNamingIt) {
     struct Case {
         std::vector<std::string> args;
@@ -85,6 +117,22 @@ TEST(RunnerOptions, RejectsBadInputWithAMessageNamingIt) {
         {{"--shots", "out"}, "--shots works only with --headless"},
         {{"--headless", "--shot-at", "2.0"}, "--shot-at needs --shots"},
         {{"--writable"}, "--writable needs a value"},
+        {{"--headless", "--tap"}, "--tap needs a value"},
+        {{"--headless", "--tap", "683,384"}, "--tap wants X,Y@SECONDS"},
+        {{"--headless", "--tap", "683@1"}, "--tap wants X,Y@SECONDS"},
+        {{"--headless", "--tap", "683,384@-1"}, "--tap wants X,Y@SECONDS"},
+        {{"--headless", "--tap", "683,y@1"}, "--tap wants X,Y@SECONDS"},
+        {{"--headless", "--tap", "nan,384@1"}, "--tap wants X,Y@SECONDS"},
+        {{"--headless", "--tap", "683,384@inf"}, "--tap wants X,Y@SECONDS"},
+        {{"--headless", "--drag", "1,2@1"}, "--drag wants X1,Y1:X2,Y2@SECONDS"},
+        {{"--headless", "--drag", "1,2:3@1"}, "--drag wants X1,Y1:X2,Y2@SECONDS"},
+        {{"--headless", "--drag", "1,2:3,4"}, "--drag wants X1,Y1:X2,Y2@SECONDS"},
+        {{"--headless", "--back"}, "--back wants @SECONDS"},
+        {{"--headless", "--back@"}, "--back wants @SECONDS"},
+        {{"--headless", "--back@soon"}, "--back wants @SECONDS"},
+        {{"--headless", "--backward"}, "unknown option --backward"},
+        {{"--tap", "683,384@1"}, "--tap, --drag and --back work only with --headless"},
+        {{"--back@1"}, "--tap, --drag and --back work only with --headless"},
     };
     for (const Case& c : cases) {
         RunnerOptions options;

@@ -34,7 +34,7 @@ T* layerOf(engine::Scene* scene) {
 
 engine::ScenePtr HomeLayer::createScene() {
     auto scene = engine::Scene::create();
-    scene->addChild(create());
+    scene->addChild(create(), 0, kScreenTag);
     return scene;
 }
 
@@ -51,11 +51,16 @@ bool HomeLayer::init() {
         ++layerTouchesEnded;
         layerEndedIds.push_back(t.id);
     };
+    touches->onTouchCancelled = [this](const engine::Touch& t) { layerCancelledIds.push_back(t.id); };
     engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
 
     auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::KeyCode) { ++keysPressed; };
+    keys->onKeyPressed = [this](engine::KeyCode key) {
+        ++keysPressed;
+        keyEvents.push_back(static_cast<int>(key));
+    };
     keys->onKeyReleased = [this](engine::KeyCode key) {
+        keyEvents.push_back(-static_cast<int>(key));
         if (key == engine::KeyCode::Back) ++backActions;
     };
     engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
@@ -78,7 +83,7 @@ bool HomeLayer::init() {
 
 engine::ScenePtr SecondLayer::createScene() {
     auto scene = engine::Scene::create();
-    scene->addChild(create());
+    scene->addChild(create(), 0, kScreenTag);
     return scene;
 }
 

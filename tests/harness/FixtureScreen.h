@@ -1,7 +1,8 @@
 #pragma once
 // A small screen of the harness's own: a layer with a menu holding one button, a swallowing touch
 // listener behind the menu and a key listener acting on release. The button opens the second screen
-// through a 0.25 s fade. Counters let tests see what each listener received.
+// through a 0.25 s fade. Each screen is its scene's tag-1 child, as the app's screens are. Counters let
+// tests see what each listener received.
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,8 @@ inline constexpr const char* kButtonFrame = "fixture/ButtonPlay.png";
 inline constexpr const char* kButtonPressedFrame = "fixture/ButtonPlayPressed.png";
 inline constexpr const char* kButtonText = "Bermain";
 inline constexpr float kFadeSeconds = 0.25f;
+// The tag of a scene's screen layer.
+inline constexpr int kScreenTag = 1;
 // The button: 200 x 100 design units, centred at (683, 384).
 inline constexpr engine::Rect kButtonRect{583, 334, 200, 100};
 
@@ -36,7 +39,10 @@ public:
     int layerTouchesEnded = 0;
     std::vector<engine::Touch> layerMoves;
     std::vector<int> layerEndedIds;
+    std::vector<int> layerCancelledIds;
     int keysPressed = 0;
+    // Every key code in arrival order: pressed as +code, released as -code.
+    std::vector<int> keyEvents;
     int backActions = 0;
 
 private:

@@ -1,15 +1,26 @@
-// The harness on its own fixture screen: time, taps, drags, the back key, lookups and the log.
+// The harness on its own fixture screen: time, taps, drags, keys, lookups, the logs of sounds and
+// scenes, scripted draws, shots, network waits and the engine log.
 
 #include <gtest/gtest-spi.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "../platform/audio/AudioFixture.h"
+#include "../platform/net/LocalServer.h"
 #include "FixtureScreen.h"
 #include "Harness.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Image.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/util/Random.h"
 
 namespace {
 
@@ -322,6 +333,318 @@ TEST_F(HarnessLog, CapturesLinesFromOtherThreads) {
     EXPECT_EQ(log().count("from a worker"), 1u);
     log().clear();
     EXPECT_FALSE(log().contains("from a worker"));
+}
+
+// --- held touches, cancels, keys and paced drags ---
+
+TEST_F(FixtureScreen, TouchHeldAcrossFramesActivatesTheButtonOnRelease) {
+    touchBegan(1, kButtonCentre);
+    advance(0.5);
+    EXPECT_TRUE(home->button()->isSelected());
+    EXPECT_EQ(home->buttonActivations, 0);
+    touchEnded(1, kButtonCentre);
+    EXPECT_EQ(home->buttonActivations, 1);
+}
+
+TEST_F(FixtureScreen, CancelledTouchesEndNothing) {
+    touchBegan(3, kEmptySpot);
+    advance(0.1);
+    touchCancelled(3, kEmptySpot);
+    EXPECT_EQ(home->layerCancelledIds, std::vector<int>{3});
+    EXPECT_EQ(home->layerTouchesEnded, 0);
+    touchBegan(4, kButtonCentre);
+    frame();
+    touchCancelled(4, kButtonCentre);
+    EXPECT_FALSE(home->button()->isSelected());
+    EXPECT_EQ(home->buttonActivations, 0);
+}
+
+TEST_F(FixtureScreen, KeysArePressedAndReleasedApartWhateverTheirCode) {
+    keyDown(engine::KeyCode{12});
+    advance(0.5);
+    EXPECT_EQ(home->keyEvents, std::vector<int>{12});
+    keyUp(engine::KeyCode{12});
+    pressKey(engine::KeyCode::Enter);
+    keyDown(engine::KeyCode{6});
+    EXPECT_EQ(home->backActions, 0);
+    frame();
+    keyUp(engine::KeyCode::Back);
+    EXPECT_EQ(home->backActions, 1);
+    EXPECT_EQ(home->keyEvents, (std::vector<int>{12, -12, 35, -35, 6, -6}));
+}
+
+TEST_F(FixtureScreen, DragThroughGoesAtTheTestsPaceAndPath) {
+    const uint64_t before = engine::Director::instance().frameCount();
+    dragThrough(kEmptySpot, {{{200, 100}, 0.1}, {{200, 300}, 0}, {{400, 300}, 0.05}});
+    // 0.1 s is six frames, 0.05 s three; the second step moves without a frame.
+    EXPECT_EQ(engine::Director::instance().frameCount() - before, 9u);
+    ASSERT_EQ(home->layerMoves.size(), 3u);
+    EXPECT_EQ(home->layerMoves[0].getLocation(), Vec2(200, 100));
+    EXPECT_EQ(home->layerMoves[1].getLocation(), Vec2(200, 300));
+    EXPECT_EQ(home->layerMoves[1].getPreviousLocation(), Vec2(200, 100));
+    EXPECT_EQ(home->layerMoves[2].getLocation(), Vec2(400, 300));
+    EXPECT_EQ(home->layerEndedIds, std::vector<int>{0});
+}
+
+// --- the screen layer and searches under a node ---
+
+TEST_F(FixtureScreen, ScreenIsTheTagOneLayerSeenThroughTheFade) {
+    EXPECT_EQ(screenAs<HomeLayer>(), home);
+    EXPECT_EQ(screenAs<fixture::SecondLayer>(), nullptr);
+    tap(fixture::kButtonFrame);
+    frame();
+    ASSERT_NE(runningSceneAs<engine::TransitionFade>(), nullptr);
+    // The incoming screen from the fade's first frame.
+    EXPECT_NE(screenAs<fixture::SecondLayer>(), nullptr);
+    // A scene without a screen layer, and no scene at all.
+    engine::Director::instance().replaceScene(engine::Scene::create());
+    advance(fixture::kFadeSeconds);
+    EXPECT_EQ(screen(), nullptr);
+    engine::Director::instance().resetForTests();
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(screenAs<HomeLayer>(), nullptr);
+}
+
+TEST_F(FixtureScreen, SearchesUnderANodeStayUnderIt) {
+    // Two panels with the same tags and names, as a screen's rows have.
+    std::vector<engine::NodePtr> panels;
+    for (const char* text : {"satu", "dua"}) {
+        auto panel = engine::Node::create();
+        for (int tag = 0; tag <= 2; ++tag) {
+            auto label = engine::Label::create();
+            label->setString(std::string(text) + std::to_string(tag));
+            label->setName("row");
+            panel->addChild(label, 0, tag);
+        }
+        home->addChild(panel);
+        panels.push_back(panel);
+    }
+    EXPECT_EQ(harness::textOf(*findByTag(panels[1].get(), 2)), "dua2");
+    EXPECT_EQ(harness::textOf(*findByTag(panels[0].get(), 2)), "satu2");
+    EXPECT_EQ(findByText(panels[0].get(), "dua1"), nullptr);
+    EXPECT_EQ(findByText(panels[1].get(), "dua1"), panels[1]->getChildByTag(1));
+    EXPECT_EQ(findByName(panels[1].get(), "row"), panels[1]->getChildByTag(0));
+    EXPECT_EQ(findAll(panels[0].get(), [](const engine::Node& n) { return n.getName() == "row"; }).size(), 3u);
+    EXPECT_EQ(findAll(home, [](const engine::Node& n) { return n.getName() == "row"; }).size(), 6u);
+    EXPECT_EQ(findButton(home->menu(), fixture::kButtonFrame), home->button());
+    EXPECT_EQ(findButton(panels[0].get(), fixture::kButtonFrame), nullptr);
+    EXPECT_EQ(findByFrame(home->button(), fixture::kButtonPressedFrame), home->button()->getSelectedImage());
+    // The root itself counts.
+    EXPECT_EQ(findByTag(panels[0].get(), panels[0]->getTag()), panels[0].get());
+    EXPECT_EQ(findByTag(nullptr, 1), nullptr);
+    EXPECT_TRUE(findAll(nullptr, [](const engine::Node&) { return true; }).empty());
+}
+
+// --- the scene log ---
+
+TEST_F(FixtureScreen, SceneLogHoldsEachChangeWithItsTransitionAndTime) {
+    using Kind = engine::SceneChange::Kind;
+    auto& director = engine::Director::instance();
+    advance(0.5);
+    const double tapped = now();
+    tap(fixture::kButtonFrame);
+    frame();
+    advance(fixture::kFadeSeconds);
+    director.pushScene(HomeLayer::createScene());
+    frame();
+    director.popScene();
+    frame();
+    const auto& log = scenes();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].kind, Kind::Run);
+    EXPECT_EQ(log[0].screen, "HomeLayer");
+    EXPECT_EQ(log[0].transition, "");
+    EXPECT_DOUBLE_EQ(log[0].time, 0);
+    // The replace takes effect at the start of the frame after the tap.
+    EXPECT_EQ(log[1].kind, Kind::Replace);
+    EXPECT_EQ(log[1].transition, "TransitionFade");
+    EXPECT_FLOAT_EQ(static_cast<float>(log[1].duration), fixture::kFadeSeconds);
+    EXPECT_EQ(log[1].screen, "SecondLayer");
+    EXPECT_NEAR(log[1].time, tapped, 1e-9);
+    EXPECT_EQ(log[2].kind, Kind::Push);
+    EXPECT_EQ(log[2].screen, "HomeLayer");
+    EXPECT_EQ(log[2].duration, 0);
+    EXPECT_EQ(log[3].kind, Kind::Pop);
+    EXPECT_EQ(log[3].screen, "SecondLayer");
+    EXPECT_NEAR(log[3].time, log[2].time + kFrame, 1e-9);
+}
+
+// --- the sound log ---
+
+class HarnessSounds : public harness::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(testutil::makeTone(writablePath(), "long.ogg", 0.5));
+        ASSERT_TRUE(testutil::makeTone(writablePath(), "short.ogg", 0.2));
+        setAssetRoot(writablePath());
+    }
+    void TearDown() override {
+        engine::AudioEngine::end();
+        ScreenTest::TearDown();
+    }
+};
+
+TEST_F(HarnessSounds, LogHoldsEachSoundsStartAndStopOrFinish) {
+    advance(0.1);
+    const int longId = engine::AudioEngine::play2d("long.ogg");
+    advance(0.1);
+    const int shortId = engine::AudioEngine::play2d("short.ogg");
+    EXPECT_EQ(engine::AudioEngine::play2d("missing.ogg"), engine::AudioEngine::kInvalidId);
+    advance(0.1);
+    engine::AudioEngine::stop(longId);
+    const int loopId = engine::AudioEngine::play2d("short.ogg", true);
+    advance(0.7);
+
+    const auto& log = sounds();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].name, "long.ogg");
+    EXPECT_EQ(log[0].id, longId);
+    EXPECT_NEAR(log[0].startedAt, 0.1, 1e-9);
+    EXPECT_NEAR(log[0].endedAt, 0.3, 1e-9);
+    EXPECT_FALSE(log[0].finished);
+    EXPECT_EQ(log[1].id, shortId);
+    EXPECT_NEAR(log[1].startedAt, 0.2, 1e-9);
+    // It ends on the first frame that reaches its 0.2 s.
+    EXPECT_GE(log[1].endedAt, 0.4 - 1e-9);
+    EXPECT_LE(log[1].endedAt, 0.4 + kFrame + 1e-9);
+    EXPECT_TRUE(log[1].finished);
+    EXPECT_EQ(log[2].id, loopId);
+    EXPECT_TRUE(log[2].playing());
+
+    EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"long.ogg", "short.ogg", "short.ogg"}));
+    EXPECT_EQ(soundsPlayingAt(0.25), (std::vector<std::string>{"long.ogg", "short.ogg"}));
+    EXPECT_TRUE(wasPlayingAt("long.ogg", 0.1));
+    EXPECT_FALSE(wasPlayingAt("long.ogg", 0.3));
+    EXPECT_FALSE(wasPlayingAt("long.ogg", 0.05));
+    EXPECT_TRUE(wasPlayingAt("short.ogg", 0.9));
+    EXPECT_FALSE(wasPlayingAt("missing.ogg", 0.2));
+}
+
+// --- scripted draws ---
+
+using HarnessDraws = harness::ScreenTest;
+
+TEST_F(HarnessDraws, ScriptedValuesComeFirstThenTheSeededGenerators) {
+    namespace random = engine::random;
+    seedDraws(5);
+    scriptInts({3, 7});
+    scriptReals({0.25f});
+    scriptRand({42});
+    scriptRand({7});
+    EXPECT_EQ(scriptedDrawsLeft(), 5u);
+    EXPECT_EQ(random::uniformInt(0, 10), 3);
+    // A reversed range is the engine's to turn round.
+    EXPECT_EQ(random::uniformInt(10, 0), 7);
+    EXPECT_FLOAT_EQ(random::uniformReal(0.f, 1.f), 0.25f);
+    EXPECT_EQ(std::rand(), 42);
+    // The library's own call of rand finds the harness's too.
+    EXPECT_EQ(random::systemRand(), 7);
+    EXPECT_EQ(scriptedDrawsLeft(), 0u);
+
+    // Unscripted: the seeded generators, untouched by the scripted draws.
+    const int drawn = random::uniformInt(0, 1000);
+    const float real = random::uniformReal(2.f, 3.f);
+    const int c = std::rand();
+    seedDraws(5);
+    EXPECT_EQ(random::generatorSource().uniformInt(0, 1000), drawn);
+    EXPECT_EQ(random::generatorSource().uniformReal(2.f, 3.f), real);
+    EXPECT_EQ(std::rand(), c);
+}
+
+TEST_F(HarnessDraws, ScriptedValuesOutsideTheAskedRangeFailAndAreClamped) {
+    static int got;
+    static float gotReal;
+    scriptInts({9});
+    EXPECT_NONFATAL_FAILURE(got = engine::random::uniformInt(0, 5), "outside [0, 5]");
+    EXPECT_EQ(got, 5);
+    scriptReals({1.f});
+    EXPECT_NONFATAL_FAILURE(gotReal = engine::random::uniformReal(0.f, 1.f), "outside [0, 1)");
+    EXPECT_LT(gotReal, 1.f);
+    EXPECT_NONFATAL_FAILURE(scriptRand({-1}), "outside [0, RAND_MAX]");
+    EXPECT_EQ(std::rand(), 0);
+}
+
+// --- shots ---
+
+engine::Image readPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Image image;
+    EXPECT_TRUE(image.initWithMemory(bytes.data(), bytes.size())) << path;
+    return image;
+}
+
+TEST_F(FixtureScreen, ShotIsAPngOfTheFrameAsItIsNow) {
+    const std::string path = writablePath() + "home.png";
+    ASSERT_TRUE(shot(path));
+    engine::Image image = readPng(path);
+    ASSERT_EQ(image.width(), 1366);
+    ASSERT_EQ(image.height(), 768);
+    auto pixel = [&](Vec2 design) {
+        // Rows go top down; design y goes up.
+        const size_t row = static_cast<size_t>(768 - design.y), column = static_cast<size_t>(design.x);
+        return image.pixels()[(row * 1366 + column) * 4];
+    };
+    EXPECT_GT(pixel(kButtonCentre), 100);
+    EXPECT_EQ(pixel(kEmptySpot), 0);
+    // Frames keep running without drawing; the next shot shows the new state.
+    home->button()->setVisible(false);
+    frame();
+    ASSERT_TRUE(shot(path));
+    image = readPng(path);
+    EXPECT_EQ(pixel(kButtonCentre), 0);
+}
+
+TEST_F(HarnessSetup, ShotWithoutASceneFails) {
+    static harness::ScreenTest* self;
+    self = this;
+    EXPECT_NONFATAL_FAILURE(self->shot(writablePath() + "none.png"), "no running scene");
+    EXPECT_FALSE(std::filesystem::exists(writablePath() + "none.png"));
+}
+
+// --- waiting for the network ---
+
+using HarnessNetwork = harness::ScreenTest;
+
+TEST_F(HarnessNetwork, WaitsForChainedCompletionsWithoutMovingTheClock) {
+    testutil::LocalServer server;
+    server.routes().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        res.set_content("slow", "text/plain");
+    });
+    server.routes().Get("/next", [](const httplib::Request&, httplib::Response& res) { res.set_content("next", "text/plain"); });
+    server.start();
+    engine::Director::instance().runWithScene(engine::Scene::create());
+    frame();
+    std::vector<std::string> bodies;
+    // The first completion asks for the next one, as a screen's ping then download do.
+    engine::HttpClient::instance().get(server.url("/slow"), [&](const engine::HttpResponse& r) {
+        bodies.push_back(r.body);
+        engine::HttpClient::instance().get(server.url("/next"), [&](const engine::HttpResponse& r2) { bodies.push_back(r2.body); });
+    });
+    const double before = now();
+    const uint64_t frames = engine::Director::instance().frameCount();
+    EXPECT_TRUE(waitForNetwork());
+    EXPECT_EQ(bodies, (std::vector<std::string>{"slow", "next"}));
+    EXPECT_EQ(now(), before);
+    EXPECT_EQ(engine::Director::instance().frameCount(), frames);
+    // Nothing in flight: at once.
+    EXPECT_TRUE(waitForNetwork(0));
+}
+
+TEST_F(HarnessNetwork, FailsWhenTheNetworkStaysBusyPastTheTimeout) {
+    testutil::LocalServer server;
+    server.routes().Get("/hang", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        res.set_content("late", "text/plain");
+    });
+    server.start();
+    engine::HttpClient::instance().get(server.url("/hang"));
+    static harness::ScreenTest* self;
+    self = this;
+    EXPECT_NONFATAL_FAILURE(self->waitForNetwork(0.05), "network still busy after 0.05 s");
+    EXPECT_TRUE(waitForNetwork());
 }
 
 }  // namespace

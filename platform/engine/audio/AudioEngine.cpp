@@ -39,6 +39,7 @@ struct State {
     std::map<int, int> channelOwners;           // device channel -> id
     int nextId = 0;
     int maxInstances = AudioEngine::kDefaultMaxInstances;
+    AudioEngine::EventHandler onEvent;
 };
 
 State& state() {
@@ -53,6 +54,11 @@ double playedSeconds(const Sound& s) { return s.paused ? s.playedBefore : s.play
 Sound* find(int id) {
     auto it = state().sounds.find(id);
     return it == state().sounds.end() ? nullptr : &it->second;
+}
+
+void report(AudioEvent::Kind kind, int id, const std::string& path) {
+    // A copy: the handler may replace itself.
+    if (AudioEngine::EventHandler handler = state().onEvent) handler({kind, id, path, animationNow()});
 }
 
 void releaseChannel(Sound& s) {
@@ -93,6 +99,7 @@ void tick() {
         Sound s = std::move(it->second);
         state().sounds.erase(it);
         releaseChannel(s);
+        report(AudioEvent::Kind::Finished, id, s.path);
         if (s.onFinish) s.onFinish(id, s.path);
     }
 }
@@ -108,7 +115,9 @@ void stopSound(int id) {
     auto it = state().sounds.find(id);
     if (it == state().sounds.end()) return;
     releaseChannel(it->second);
+    const std::string path = std::move(it->second.path);
     state().sounds.erase(it);
+    report(AudioEvent::Kind::Stopped, id, path);
 }
 
 void pauseSound(Sound& s) {
@@ -171,6 +180,7 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
         st.channelOwners[s.channel] = id;
     }
     st.sounds.emplace(id, std::move(s));
+    report(AudioEvent::Kind::Started, id, path);
     return id;
 }
 
@@ -214,6 +224,8 @@ bool AudioEngine::isLoop(int id) {
     const Sound* s = find(id);
     return s && s->loop;
 }
+
+void AudioEngine::setEventHandler(EventHandler handler) { state().onEvent = std::move(handler); }
 
 void AudioEngine::setFinishCallback(int id, FinishCallback callback) {
     if (Sound* s = find(id)) s->onFinish = std::move(callback);

@@ -16,6 +16,15 @@ namespace engine {
 
 enum class AudioState { Error = -1, Initializing = 0, Playing = 1, Paused = 2 };
 
+// A sound starting, stopped or ending by itself: what a sound log or a debug overlay shows.
+struct AudioEvent {
+    enum class Kind { Started, Stopped, Finished };
+    Kind kind = Kind::Started;
+    int id = -1;
+    std::string path;  // as given to play2d
+    double time = 0;   // the director's animation time (the clock sounds play on)
+};
+
 class AudioEngine {
 public:
     static constexpr int kInvalidId = -1;
@@ -53,6 +62,11 @@ public:
     // Runs on the main thread when the sound ends by itself (never for loops or stopped sounds).
     // Replaces an earlier one; ignored for unknown ids.
     static void setFinishCallback(int id, FinishCallback callback);
+
+    // Called on the main thread for every sound's start, stop (stop, stopAll, uncache, end) and finish,
+    // before the sound's own finish callback. Replaces an earlier handler; an empty one removes it.
+    using EventHandler = std::function<void(const AudioEvent& event)>;
+    static void setEventHandler(EventHandler handler);
 
     // Seconds, decoded from the file; kTimeUnknown for unknown ids or undecodable files.
     static double getDuration(int id);

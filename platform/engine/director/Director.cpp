@@ -32,6 +32,15 @@ void Director::exitScene(Scene& scene, bool cleanup) {
     if (cleanup) scene.cleanup();
 }
 
+void Director::reportSceneChange(SceneOp op) {
+    if (!sceneObserver_) return;
+    static constexpr SceneChange::Kind kinds[] = {SceneChange::Kind::Run, SceneChange::Kind::Replace,
+                                                  SceneChange::Kind::Push, SceneChange::Kind::Pop};
+    // A copy: the observer may replace itself.
+    auto observer = sceneObserver_;
+    observer({kinds[static_cast<int>(op)], getRunningScene(), animationTime_});
+}
+
 void Director::applySceneOps() {
     while (!pending_.empty()) {
         PendingScene op = std::move(pending_.front());
@@ -54,6 +63,7 @@ void Director::applySceneOps() {
                 }
                 stack_.push_back(op.scene);
                 enterScene(*op.scene);
+                reportSceneChange(op.op);
                 break;
             }
             case SceneOp::Push: {
@@ -67,6 +77,7 @@ void Director::applySceneOps() {
                 }
                 stack_.push_back(op.scene);
                 enterScene(*op.scene);
+                reportSceneChange(op.op);
                 break;
             }
             case SceneOp::Pop:
@@ -74,6 +85,7 @@ void Director::applySceneOps() {
                 exitScene(*stack_.back(), true);
                 stack_.pop_back();
                 if (!stack_.empty()) enterScene(*stack_.back());
+                reportSceneChange(op.op);
                 break;
         }
     }
@@ -100,20 +112,28 @@ void Director::postToMainThread(std::function<void()> task) {
     tasks_.push_back(std::move(task));
 }
 
-void Director::mainLoop(double dt, bool virtualClock) {
-    if (ended_) return;
-    EngineClock::instance().advance(dt, virtualClock);
-    if (!animationStopped_) applySceneOps();
+size_t Director::runPostedTasks() {
     std::vector<std::function<void()>> tasks;
     {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks.swap(tasks_);
     }
+    size_t ran = 0;
     for (auto& t : tasks) {
+        if (ended_) break;
         t();
-        if (ended_) return;
+        ++ran;
     }
-    if (!animationStopped_ && !ended_) {
+    return ran;
+}
+
+void Director::mainLoop(double dt, bool virtualClock) {
+    if (ended_) return;
+    EngineClock::instance().advance(dt, virtualClock);
+    if (!animationStopped_) applySceneOps();
+    runPostedTasks();
+    if (ended_) return;
+    if (!animationStopped_) {
         animationTime_ += dt;
         scheduler_.update(animationTime_);
         actionManager_.update(animationTime_);

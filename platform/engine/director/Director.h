@@ -20,6 +20,16 @@ class Scene;
 using ScenePtr = std::shared_ptr<Scene>;
 class TransitionScene;
 
+// A change of the scene stack as it takes effect: what a navigation log records.
+struct SceneChange {
+    enum class Kind { Run, Replace, Push, Pop };
+    Kind kind = Kind::Run;
+    // The scene now on top (a transition while one plays; its incoming() is the new scene), or nullptr
+    // when a pop emptied the stack. Valid during the call only.
+    Scene* scene = nullptr;
+    double time = 0;  // animationTime() at the start of the frame that applied it
+};
+
 class Director {
 public:
     static Director& instance();
@@ -43,6 +53,9 @@ public:
     // The scene on top (a transition while one runs), or nullptr.
     Scene* getRunningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
     size_t sceneCount() const { return stack_.size(); }
+    // Called on the main thread after each scene change took effect; replaces an earlier observer, an
+    // empty one removes it.
+    void setSceneObserver(std::function<void(const SceneChange&)> observer) { sceneObserver_ = std::move(observer); }
 
     // Seconds per frame; the runner and the harness step frames of this length.
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
@@ -62,6 +75,9 @@ public:
 
     // Thread-safe; the task runs on the main thread at the start of a frame.
     void postToMainThread(std::function<void()> task);
+    // Runs the tasks posted so far, in order, stopping early when one ends the engine; how many ran.
+    // Each frame starts with it; a host loop that waits between frames may call it too.
+    size_t runPostedTasks();
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
     // The thread that runs frames; set by the runner or the harness before the first frame.
     void setMainThread(std::thread::id id) { mainThread_ = id; }
@@ -92,6 +108,7 @@ private:
     void applySceneOps();
     void enterScene(Scene& scene);
     void exitScene(Scene& scene, bool cleanup);
+    void reportSceneChange(SceneOp op);
 
     Scheduler scheduler_;
     ActionManager actionManager_;
@@ -103,6 +120,7 @@ private:
     std::vector<std::function<void()>> tasks_;
     std::function<void()> endHook_;
     std::function<void(Scene&)> drawHook_;
+    std::function<void(const SceneChange&)> sceneObserver_;
     std::thread::id mainThread_;
     double animationInterval_ = 1.0 / 60.0;
     double animationTime_ = 0;

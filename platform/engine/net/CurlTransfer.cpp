@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -106,17 +107,17 @@ public:
             return false;
         }
         std::lock_guard<std::mutex> lock(mutex_);
-        pending_.push_back({url, options, std::move(body), std::move(done)});
         if (!running_) {
             running_ = clock.startThread("net", [this] { runOnNetworkThread(); });
-            if (!running_) {
-                pending_.clear();
-                return false;
-            }
+            if (!running_) return false;
         }
+        pending_.push_back({url, options, std::move(body), std::move(done)});
+        ++inFlight_;
         if (multi_) curl_multi_wakeup(multi_);
         return true;
     }
+
+    size_t inFlight() const { return inFlight_; }
 
 private:
     struct Pending {
@@ -135,6 +136,7 @@ private:
         // it settles at once.
         if (!clock.sleepFor(0)) {
             std::lock_guard<std::mutex> lock(mutex_);
+            inFlight_ -= pending_.size();
             pending_.clear();
             running_ = false;
             return;
@@ -161,6 +163,7 @@ private:
                     failed.curlCode = CURLE_FAILED_INIT;
                     failed.error = "cannot start the transfer";
                     t->done(failed);
+                    --inFlight_;
                     continue;
                 }
                 CURL* easy = t->easy;
@@ -179,6 +182,7 @@ private:
                 curl_multi_remove_handle(multi, t->easy);
                 curl_easy_cleanup(t->easy);
                 t->done(result);
+                --inFlight_;  // after done(), which posts the completion
             }
             if (clock.hasEnded()) break;
             curl_multi_poll(multi, nullptr, 0, kEndPollMs, nullptr);
@@ -186,6 +190,7 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             multi_ = nullptr;
+            inFlight_ -= pending_.size() + active.size();
             pending_.clear();
             running_ = false;
         }
@@ -200,6 +205,7 @@ private:
     std::deque<Pending> pending_;
     CURLM* multi_ = nullptr;  // set by the network thread while it runs
     bool running_ = false;    // a network thread exists (it clears this as it leaves)
+    std::atomic<size_t> inFlight_{0};  // started and not yet done (or dropped)
 };
 
 }  // namespace
@@ -208,6 +214,8 @@ void curlGlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+size_t transfersInFlight() { return NetWorker::instance().inFlight(); }
 
 bool startTransfer(const std::string& url, const CurlOptions& options, BodySink body, TransferDone done) {
     curlGlobalInitOnce();

@@ -42,6 +42,10 @@ using TransferDone = std::function<void(const CurlResult& result)>;
 // engine has ended.
 bool startTransfer(const std::string& url, const CurlOptions& options, BodySink body, TransferDone done);
 
+// Any thread. Transfers started and not yet done; a transfer's done() (which posts its completion to
+// the main thread) has run before it stops counting. Lets a host loop wait for the network.
+std::size_t transfersInFlight();
+
 // curl_global_init, once per process; called before the first transfer.
 void curlGlobalInitOnce();
 

@@ -5,6 +5,7 @@
 // make a seeded run unrepeatable. Tests seed it to replay a game exactly.
 
 #include <cstdint>
+#include <memory>
 #include <random>
 
 namespace engine::random {
@@ -12,6 +13,21 @@ namespace engine::random {
 // The shared generator; lives as long as the process.
 std::mt19937& generator();
 void seed(std::uint32_t value);
+
+// Where uniformInt and uniformReal take their values: the shared generator unless another source is
+// plugged in (a recorded session played back, a scripted demo).
+class Source {
+public:
+    virtual ~Source() = default;
+    // min <= max; both ends included.
+    virtual int uniformInt(int min, int max) = 0;
+    // The range as given to uniformReal; min included, max excluded.
+    virtual float uniformReal(float min, float max) = 0;
+};
+// The default source, drawing from generator().
+Source& generatorSource();
+// nullptr: back to generatorSource(). The source stays until replaced.
+void setSource(std::shared_ptr<Source> source);
 
 // Both ends included. A reversed range is taken the right way round.
 int uniformInt(int min, int max);

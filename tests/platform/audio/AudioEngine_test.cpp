@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -322,6 +323,39 @@ TEST_P(AudioEngineTest, TheEngineSurvivesADirectorResetBetweenPlays) {
     recordFinish(id);
     frames(0.6, 36);
     EXPECT_EQ(finished_, std::vector<std::string>{named(id, "half.ogg")});
+}
+
+TEST_P(AudioEngineTest, EventHandlerSeesStartsStopsAndFinishesBeforeTheFinishCallback) {
+    std::vector<std::string> events;
+    AudioEngine::setEventHandler([&](const AudioEvent& e) {
+        const char* kind = e.kind == AudioEvent::Kind::Started   ? "start"
+                           : e.kind == AudioEvent::Kind::Stopped ? "stop"
+                                                                 : "finish";
+        char time[16];
+        std::snprintf(time, sizeof time, "%.2f", e.time);
+        events.push_back(std::string(kind) + " " + named(e.id, e.path) + " " + time);
+    });
+    const int half = AudioEngine::play2d("half.ogg");
+    AudioEngine::setFinishCallback(half, [&](int, const std::string&) { events.push_back("callback"); });
+    const int one = AudioEngine::play2d("one.ogg");
+    const int stopped = AudioEngine::play2d("one.ogg", true);
+    EXPECT_EQ(AudioEngine::play2d("nowhere.ogg"), AudioEngine::kInvalidId);
+    frames(0.25, 15);
+    AudioEngine::stop(stopped);
+    frames(0.25, 15);
+    AudioEngine::uncache("one.ogg");
+    AudioEngine::setEventHandler(nullptr);
+    const int unseen = AudioEngine::play2d("half.ogg");
+    AudioEngine::stop(unseen);
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "start " + named(half, "half.ogg") + " 0.00",
+                          "start " + named(one, "one.ogg") + " 0.00",
+                          "start " + named(stopped, "one.ogg") + " 0.00",
+                          "stop " + named(stopped, "one.ogg") + " 0.25",
+                          "finish " + named(half, "half.ogg") + " 0.50",
+                          "callback",
+                          "stop " + named(one, "one.ogg") + " 0.50",
+                      }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <string>
@@ -225,6 +226,61 @@ TEST_F(DirectorTest, EndCallsTheHookAndLaterFramesDoNothing) {
     director().postToMainThread([&] { ++tasks; });
     frame(1.0);
     EXPECT_EQ(tasks, 0);
+}
+
+TEST_F(DirectorTest, SceneObserverSeesEachChangeAfterItTookEffect) {
+    struct Seen {
+        SceneChange::Kind kind;
+        Scene* scene;
+        Scene* running;
+        double time;
+    };
+    std::vector<Seen> seen;
+    director().setSceneObserver([&](const SceneChange& c) {
+        seen.push_back({c.kind, c.scene, director().getRunningScene(), c.time});
+    });
+    auto a = logging("a");
+    frame(0.5);
+    director().pushScene(a);
+    director().popScene();
+    director().popScene();
+    // A pop of an empty stack changes nothing and is not reported.
+    director().popScene();
+    // Changes take effect at the start of the next frame: before its time is added.
+    const double applied = director().animationTime();
+    frame(1.0 / 60);
+    director().setSceneObserver(nullptr);
+    director().runWithScene(a);
+    frame(1.0 / 60);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, SceneChange::Kind::Push);
+    EXPECT_EQ(seen[0].scene, a.get());
+    EXPECT_EQ(seen[1].kind, SceneChange::Kind::Pop);
+    EXPECT_EQ(seen[1].scene, scene_.get());
+    EXPECT_EQ(seen[2].kind, SceneChange::Kind::Pop);
+    EXPECT_EQ(seen[2].scene, nullptr);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.scene, s.running);
+        EXPECT_DOUBLE_EQ(s.time, applied);
+    }
+}
+
+TEST_F(DirectorTest, PostedTasksRunOutsideAFrameWithoutTime) {
+    int tasks = 0;
+    director().postToMainThread([&] { ++tasks; });
+    director().postToMainThread([&] {
+        ++tasks;
+        director().end();
+    });
+    director().postToMainThread([&] { ++tasks; });
+    const double before = director().animationTime();
+    const uint64_t frames = director().frameCount();
+    // The one that ends the engine is the last to run.
+    EXPECT_EQ(director().runPostedTasks(), 2u);
+    EXPECT_EQ(tasks, 2);
+    EXPECT_EQ(director().animationTime(), before);
+    EXPECT_EQ(director().frameCount(), frames);
+    EXPECT_EQ(director().runPostedTasks(), 0u);
 }
 
 }  // namespace

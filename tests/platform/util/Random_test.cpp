@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <set>
 #include <vector>
@@ -109,6 +110,29 @@ TEST(Random, SystemRandIsTheCLibraryGenerator) {
     std::vector<int> libc;
     for (int i = 0; i < 20; ++i) libc.push_back(std::rand());
     EXPECT_EQ(ours, libc);
+}
+
+TEST(Random, PluggedSourceTakesEveryDrawUntilUnplugged) {
+    struct Fixed : rnd::Source {
+        int uniformInt(int min, int max) override {
+            asked.push_back(min);
+            asked.push_back(max);
+            return 4;
+        }
+        float uniformReal(float min, float max) override { return min + 0.5f; }
+        std::vector<int> asked;
+    };
+    auto source = std::make_shared<Fixed>();
+    rnd::setSource(source);
+    EXPECT_EQ(rnd::uniformInt(9, 2), 4);
+    EXPECT_FLOAT_EQ(rnd::uniformReal(1.f, 3.f), 1.5f);
+    // The source gets the range the right way round.
+    EXPECT_EQ(source->asked, (std::vector<int>{2, 9}));
+    rnd::setSource(nullptr);
+    rnd::seed(11);
+    const int drawn = rnd::uniformInt(0, 1'000'000);
+    rnd::seed(11);
+    EXPECT_EQ(rnd::generatorSource().uniformInt(0, 1'000'000), drawn);
 }
 
 }  // namespace
