@@ -38,6 +38,8 @@ void AppScreenTest::bootApp() {
     engine::UserDefault::instance().reloadForTests();
     // Every host is a closed port on this machine unless the test serves it itself.
     server::setContentHost(kNoServer);
+    server::setNativeAdHost(kNoServer);
+    server::setIpLookupHost(kNoServer);
     server::setAppsHost(kNoServer);
     server::setStoreHost(kNoServer);
     beforeLaunch();

@@ -84,9 +84,9 @@ void EngineClock::advance(double seconds, bool waitForSleepers) {
     woken_.clear();
 }
 
-void EngineClock::startThread(const std::string& name, std::function<void()> body) {
+bool EngineClock::startThread(const std::string& name, std::function<void()> body) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (ended_) return;
+    if (ended_) return false;
     ++running_;
     // Unsettled until it first sleeps or finishes (see advance()).
     const long startId = nextSleeperId_++;
@@ -99,6 +99,7 @@ void EngineClock::startThread(const std::string& name, std::function<void()> bod
         // A finished thread settles like a sleeping one.
         settleCallerLocked();
     });
+    return true;
 }
 
 void EngineClock::end() {

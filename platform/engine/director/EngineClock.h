@@ -27,7 +27,8 @@ public:
     bool hasEnded() const;
 
     // Starts a background thread the engine's end stops and joins. The body should loop on sleepFor().
-    void startThread(const std::string& name, std::function<void()> body);
+    // False (and no thread) once the engine has ended.
+    bool startThread(const std::string& name, std::function<void()> body);
     // Wakes every sleeper for good and joins the registered threads (never from one of them).
     void end();
     // Tests only: a fresh clock after end(), time reset to 0.

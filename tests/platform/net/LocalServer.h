@@ -23,6 +23,9 @@ namespace testutil {
 class LocalServer {
 public:
     LocalServer() {
+        // One request per connection, so stop() need not wait out idle keep-alive connections (the
+        // host VM's HTTP client keeps them).
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) ADD_FAILURE() << "cannot bind a local port";
     }
