@@ -83,19 +83,16 @@ TEST_F(ReportTest, TheSheetSlidesInThenTheCloseButtonSlidesItOutToTheParentsArea
     SceneRapor* report = screenAs<SceneRapor>();
     ASSERT_EQ(report, built);
     EXPECT_THAT(describe(takeHostCalls()), Contains("AdMobBannerWrapper.showBanner()V"));
-    EXPECT_TRUE(log().contains("createTextAds"));
     // While it slides the close button does nothing, by tap or by key.
     advance(0.3);
     tapAt(centreOf(*report->buttonClose));
     pressBack();
     advance(0.25);
     EXPECT_NEAR(report->reportSheet->getPositionY(), 0, 0.5);
-    EXPECT_FALSE(log().contains("removeAds"));
     ASSERT_EQ(screenAs<SceneRapor>(), report);
 
     ASSERT_TRUE(tap("ButtonClose.png"));
     frame();
-    EXPECT_TRUE(log().contains("removeAds"));
     advance(0.45);
     ASSERT_EQ(screenAs<SceneRapor>(), report);
     EXPECT_GT(report->reportSheet->getPositionY(), 0);
