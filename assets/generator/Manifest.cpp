@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+
+#include "engine/base/Json.h"
 
 namespace assets {
 
@@ -97,10 +98,8 @@ std::string readFile(const std::string& path) {
 rapidjson::Document parseFile(const std::string& path) {
     std::string text = readFile(path);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError())
-        fail(path, std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
-                       std::to_string(doc.GetErrorOffset()));
+    std::string error;
+    if (!engine::parseJson(text, doc, &error)) fail(path, error);
     if (!doc.IsObject()) fail(path, "top level must be an object");
     return doc;
 }
@@ -134,7 +133,16 @@ void addSections(Manifest& m, const rapidjson::Document& doc) {
             if (tp == m.texturePacks.end()) tp = m.texturePacks.insert(m.texturePacks.end(), TexturePackSpec{name, {}});
             for (const auto& frame : pack.value.GetObject()) {
                 std::string fname = frame.name.GetString();
-                tp->frames.push_back(picture(fname, frame.value, m, "texturePacks." + name + "." + fname));
+                std::string where = "texturePacks." + name + "." + fname;
+                PictureSpec spec = picture(fname, frame.value, m, where);
+                // Screens that share a frame each name it in their own fragment; it is one frame as long
+                // as they describe it alike.
+                auto same = std::find_if(tp->frames.begin(), tp->frames.end(),
+                                         [&](const PictureSpec& f) { return f.name == fname; });
+                if (same == tp->frames.end())
+                    tp->frames.push_back(std::move(spec));
+                else if (!(*same == spec))
+                    fail(where, "described differently in another file");
             }
         }
     }

@@ -1,7 +1,5 @@
 #include "screens/SceneBahasa.h"
 
-#include "engine/actions/Actions.h"
-#include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "promotion/ZolebAds.h"
 #include "screens/SceneLoading.h"

@@ -3,7 +3,7 @@
 #include "promotion/ZolebAds.h"
 #include "screens/SceneMenu.h"
 #include "screens/ScreenSteps.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "screens/WebPageSteps.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Placeholder of the game choice: an empty layer, so the screens that open it have somewhere to go until the
-// real screen lands. Main thread only.
+// Placeholder of the quiz-game choice screen: a layer that shows its class name, so the roads that lead here
+// work until the real screen lands. Main thread only.
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -9,4 +9,5 @@ class ScenePilihBermain : public engine::Layer {
 public:
     // A new scene holding a new layer as its only child, tag 1.
     static engine::ScenePtr scene();
+    bool init() override;
 };

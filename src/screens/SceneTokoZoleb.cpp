@@ -6,7 +6,7 @@
 #include "screens/SceneKhususOrangTua.h"
 #include "screens/SceneMenu.h"
 #include "screens/ScreenSteps.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "screens/WebPageSteps.h"
 #include "screens/ZolebGUI.h"
 #include "toolkit/AnalyticsConstants.h"

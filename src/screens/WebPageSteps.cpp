@@ -6,7 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/net/Url.h"
 #include "engine/util/MessageBox.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "toolkit/ZolebRes.h"
 
 namespace webpage {

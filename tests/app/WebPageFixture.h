@@ -16,7 +16,7 @@
 #include "engine/util/MessageBox.h"
 #include "engine/web/WebView.h"
 #include "platform/net/LocalServer.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 
 namespace apptest {
 
@@ -27,13 +27,16 @@ protected:
 
     void beforeLaunch() override {
         recording::answer("com/revivuzurez/wrapper/CreativeWrapper", "getPackageName", "()Ljava/lang/String;", kPackage);
-        engine::Application::setVersionForTests(kVersion);
+        engine::Application::setVersion(kVersion);
         engine::Application::setOpenURLHook([this](const std::string& url) {
             std::lock_guard<std::mutex> lock(mutex_);
             browser_.push_back(url);
             return true;
         });
-        engine::clearRecordedMessageBoxes();
+        engine::setMessageBoxHandler([this](const std::string& message, const std::string& title) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            boxes_.push_back({message, title});
+        });
         auto page = [this](const std::string& file) {
             return [this, file](const httplib::Request& req, httplib::Response& res) {
                 server.record(req);
@@ -61,14 +64,23 @@ protected:
         server::setAppsHost(host);
         server::setStoreHost(host);
         server::setWebDomain("127.0.0.1");
-        loadTexturePacks();
     }
     void TearDown() override {
         engine::Application::setOpenURLHook(nullptr);
+        engine::setMessageBoxHandler(nullptr);
         server::setWebDomain("");
         harness::AppScreenTest::TearDown();
     }
 
+    struct Box {
+        std::string message;
+        std::string title;
+    };
+    // The message boxes shown, in order.
+    std::vector<Box> messageBoxes() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return boxes_;
+    }
     std::vector<std::string> browser() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return browser_;
@@ -105,6 +117,7 @@ protected:
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> browser_;
+    std::vector<Box> boxes_;
 };
 
 }  // namespace apptest

@@ -6,7 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "toolkit/ZolebRes.h"
 
 namespace harness {
@@ -14,6 +14,8 @@ namespace harness {
 namespace {
 // A closed port on this machine.
 constexpr const char* kNoServer = "http://127.0.0.1:9";
+// The splash loads "YomkapAsmaulHusna-0" to "-5".
+constexpr int kTexturePackCount = 6;
 }  // namespace
 
 std::vector<std::string> AppScreenTest::describe(const std::vector<recording::HostCall>& calls) {
@@ -26,8 +28,26 @@ std::vector<std::string> AppScreenTest::describe(const std::vector<recording::Ho
     return out;
 }
 
+std::vector<std::string> AppScreenTest::takeHostCallsTo(const std::string& className) {
+    std::vector<std::string> out;
+    for (std::string& line : describe(takeHostCalls()))
+        if (line.rfind(className + ".", 0) == 0) out.push_back(std::move(line));
+    return out;
+}
+
+void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory) {
+    for (int i = 0; i < kTexturePackCount; ++i) {
+        char pack[64];
+        std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
+        ZolebRes::loadTexturePack(pack);
+    }
+    engine::Director::instance().replaceScene(factory());
+    frame();
+}
+
 void AppScreenTest::bootApp() {
-    ASSERT_TRUE(recording::startRecordingHost()) << "no VM with the recording host";
+    // Every JNI call the library makes is checked, as in the host-call layer's own tests.
+    ASSERT_TRUE(recording::startRecordingHost({"-Xcheck:jni"})) << "no VM with the recording host";
     static bool loaded = false;
     // The load runs the start hook once per process, which makes the AppShell.
     if (!loaded) loaded = jni::loadLibrary(AH_APP_LIBRARY);
@@ -46,19 +66,6 @@ void AppScreenTest::bootApp() {
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());
     // The first scene is run on the next frame.
-    frame();
-}
-
-void AppScreenTest::loadTexturePacks() {
-    for (int i = 0; i < 6; ++i) {
-        char pack[32];
-        std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
-        ZolebRes::loadTexturePack(pack);
-    }
-}
-
-void AppScreenTest::openScreen(engine::ScenePtr scene) {
-    engine::Director::instance().replaceScene(std::move(scene));
     frame();
 }
 

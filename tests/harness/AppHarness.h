@@ -4,6 +4,7 @@
 // launchFrame() pixels. The test binary links the same libasmaulhusna.so the VM loads, so there is
 // one copy of every static. One process per test: the VM starts once per process.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ public:
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
     // describe() of the calls since the last take.
     static std::vector<std::string> takeDescribedCalls() { return describe(takeHostCalls()); }
+    // The described calls to one host class ("FirebaseWrapper") since the last take; the others go too.
+    static std::vector<std::string> takeHostCallsTo(const std::string& className);
 
-    // The six texture packs, loaded as the splash loads them, for tests that open a screen directly.
-    static void loadTexturePacks();
-    // Replaces the running scene by the screen's scene, without a transition, and runs one frame.
-    void openScreen(engine::ScenePtr scene);
+    // Puts a screen up as if the road to it had been walked: the texture packs the splash loads, then
+    // the scene the factory builds (SceneMenu::scene) replaces the running one without a transition
+    // and one frame runs, so it is on screen.
+    void openScreen(const std::function<engine::ScenePtr()>& factory);
 
 protected:
     // The window the launch makes; override for other windows.

@@ -22,7 +22,7 @@ protected:
         engine::UserDefault::instance().setIntegerForKey("USER_LANG", language);
         engine::UserDefault::instance().setBoolForKey("SET_LANG", true);
         GlobalVar::language = language;
-        openScreen(SceneInfo::scene());
+        openScreen(&SceneInfo::scene);
         return screenAs<SceneInfo>();
     }
     SceneInfo* openLoaded(int language = 0) {
@@ -145,7 +145,7 @@ TEST_F(InfoTest, AFailingServerShowsTheMessageAndKeepsTheLoaderTurning) {
     SceneInfo* info = open();
     ASSERT_TRUE(waitForNetwork());
     frame();
-    const auto boxes = engine::recordedMessageBoxes();
+    const auto boxes = messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Connection Failed");
     EXPECT_EQ(boxes[0].message, "Could not connect to server.\nCheck your internet connection");
@@ -166,7 +166,7 @@ TEST_F(InfoTest, LeavesOnceWhateverComesAfterTheFirstBack) {
     ASSERT_TRUE(waitForNetwork());
     frame();
     EXPECT_EQ(replacements() - before, 1u);
-    EXPECT_THAT(engine::recordedMessageBoxes(), IsEmpty());
+    EXPECT_TRUE(messageBoxes().empty());
     advance(0.3);
     EXPECT_NE(screenAs<SceneKhususOrangTua>(), nullptr);
     size_t touches = 0;

@@ -34,15 +34,14 @@ constexpr float rx = 171;
 
 class ParentsTest : public harness::AppScreenTest {
 protected:
-    void beforeLaunch() override { engine::Application::setVersionForTests("2.3.4"); }
+    void beforeLaunch() override { engine::Application::setVersion("2.3.4"); }
 
     // Opens the parents' area with the stored music switch and language; opened: past its 0.5 s opening.
     SceneKhususOrangTua* open(bool music, int language, bool opened = true) {
-        loadTexturePacks();
         auto& store = engine::UserDefault::instance();
         store.setBoolForKey("MUSIC", music);
         store.setIntegerForKey("USER_LANG", language);
-        openScreen(SceneKhususOrangTua::scene());
+        openScreen(&SceneKhususOrangTua::scene);
         if (opened) advance(0.7);
         (void)takeHostCalls();
         return screenAs<SceneKhususOrangTua>();

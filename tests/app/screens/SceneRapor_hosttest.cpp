@@ -24,10 +24,9 @@ constexpr float rx = 171;
 class ReportTest : public harness::AppScreenTest {
 protected:
     SceneRapor* open(int language = 0) {
-        loadTexturePacks();
         engine::UserDefault::instance().setIntegerForKey("USER_LANG", language);
         GlobalVar::language = language;
-        openScreen(SceneRapor::scene());
+        openScreen(&SceneRapor::scene);
         return screenAs<SceneRapor>();
     }
     static std::string text(engine::Label* label) { return label ? label->getString() : "<none>"; }
@@ -73,13 +72,17 @@ TEST_F(ReportTest, AReportWithNoGamePlayedShowsZeroEverywhere) {
 }
 
 TEST_F(ReportTest, TheSheetSlidesInThenTheCloseButtonSlidesItOutToTheParentsArea) {
-    loadTexturePacks();
-    engine::ScenePtr scene = SceneRapor::scene();
-    auto* built = dynamic_cast<SceneRapor*>(scene->getChildByTag(1));
+    float builtY = 0;
+    SceneRapor* built = nullptr;
+    openScreen([&] {
+        engine::ScenePtr scene = SceneRapor::scene();
+        built = dynamic_cast<SceneRapor*>(scene->getChildByTag(1));
+        if (built) builtY = built->reportSheet->getPositionY();
+        return scene;
+    });
     ASSERT_NE(built, nullptr);
     // Built 768 above its rest.
-    EXPECT_NEAR(built->reportSheet->getPositionY(), 768, 0.5);
-    openScreen(scene);
+    EXPECT_NEAR(builtY, 768, 0.5);
     SceneRapor* report = screenAs<SceneRapor>();
     ASSERT_EQ(report, built);
     EXPECT_THAT(describe(takeHostCalls()), Contains("AdMobBannerWrapper.showBanner()V"));
