@@ -213,7 +213,7 @@ TEST_F(NativeAdRibbonRetry, ALayerThatClosesWithARetryPendingLeavesNothingBehind
     }
     auto next = showFixtureLayer();
     EXPECT_TRUE(closing.expired());
-    advance(1.5);
+    advance(0.75);
     waitForNetwork();
     advance(1.5);
     EXPECT_EQ(ribbonIn(next.get()), nullptr);
@@ -228,9 +228,12 @@ TEST_F(NativeAdRibbonRetry, ARetryThatBuildsAfterRemoveAdsLeavesNoPointerIntoIts
         auto layer = showFixtureLayer();
         ribbonOn(layer.get());
         NativeAds::removeAds();
-        advance(1.5);  // the ticker's fetch, then the download task
+        // The ticker's next tick makes the fetch and the download; the whole cycle ends before the
+        // retry comes (while the new ad is parsed and its icon not yet in, the client is offline, and
+        // a retry then gives up).
+        advance(0.75);
         waitForNetwork();
-        advance(1.0);  // the retry builds on the layer
+        advance(0.5);  // the retry builds on the layer
         ASSERT_NE(ribbonIn(layer.get()), nullptr);
         closing = layer;
     }
