@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
@@ -38,8 +39,10 @@ AppPaths findAppPaths() {
             besideRunner("../lib/libasmaulhusna.so", AH_APP_LIBRARY)};
 }
 
-bool startApp(const AppPaths& paths) {
-    if (!jni::startVirtualMachine(paths.hostJar, {"-Dasmaulhusna.host=desktop"})) {
+bool startApp(const AppPaths& paths, const std::string& language) {
+    std::vector<std::string> options{"-Dasmaulhusna.host=desktop"};
+    if (!language.empty()) options.push_back("-Dasmaulhusna.language=" + language);
+    if (!jni::startVirtualMachine(paths.hostJar, options)) {
         ENGINE_LOGE(kTag, "no VM with the host classes of %s", paths.hostJar.c_str());
         return false;
     }

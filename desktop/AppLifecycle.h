@@ -17,9 +17,10 @@ struct AppPaths {
 // Beside the runner's own binary (../host/, ../lib/) when they are there, else where the build put them.
 [[nodiscard]] AppPaths findAppPaths();
 
-// Starts the VM with the desktop host and loads the app's library into it. False (logged) when the VM
-// does not start, the load fails or no application was made.
-[[nodiscard]] bool startApp(const AppPaths& paths);
+// Starts the VM with the desktop host and loads the app's library into it. language, when not empty,
+// is the device language the desktop host answers with (two lower-case letters). False (logged) when
+// the VM does not start, the load fails or no application was made.
+[[nodiscard]] bool startApp(const AppPaths& paths, const std::string& language = "");
 
 // Launch finished for a frame of `pixels`: the app sets its design frame and queues its first scene,
 // which runs on the next frame. Creates the director's GL view, so call it before making a window.

@@ -57,10 +57,50 @@ bool parseDrag(const std::string& text, ScriptedInput& input) {
     return colon != std::string::npos && parsePoint(where.substr(0, colon), input.x, input.y) &&
            parsePoint(where.substr(colon + 1), input.toX, input.toY);
 }
+
+bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// "YYYY-MM-DD", optionally followed by "THH:MM" or "THH:MM:SS"; every field in its calendar range.
+bool parseDate(const std::string& text, engine::LocalTime& out) {
+    auto field = [&](size_t at, size_t width, int& value) {
+        if (at + width > text.size()) return false;
+        for (size_t k = at; k < at + width; ++k)
+            if (text[k] < '0' || text[k] > '9') return false;
+        return parseNumber(text.substr(at, width), value);
+    };
+    engine::LocalTime t;
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return false;
+    if (!field(0, 4, t.year) || !field(5, 2, t.month) || !field(8, 2, t.day)) return false;
+    if (text.size() > 10) {
+        if (text[10] != 'T' || (text.size() != 16 && text.size() != 19) || text[13] != ':') return false;
+        if (!field(11, 2, t.hour) || !field(14, 2, t.minute)) return false;
+        if (text.size() == 19 && (text[16] != ':' || !field(17, 2, t.second))) return false;
+    }
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 1970 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+    const int days = kDays[t.month - 1] + (t.month == 2 && leapYear(t.year) ? 1 : 0);
+    if (t.day > days || t.hour > 23 || t.minute > 59 || t.second > 59) return false;
+    out = t;
+    return true;
+}
+
+// Two ASCII letters, either case; kept in lower case.
+bool parseLanguage(const std::string& text, std::string& out) {
+    if (text.size() != 2) return false;
+    std::string code;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c < 'a' || c > 'z') return false;
+        code += c;
+    }
+    out = code;
+    return true;
+}
 }  // namespace
 
 const char* runnerUsage() {
     return "usage: asmaulhusna-runner [--size WxH] [--assets DIR] [--writable DIR] [--frames N] [--seed S]\n"
+           "                          [--date YYYY-MM-DD[THH:MM[:SS]]] [--lang XX]\n"
            "                          [--headless [--audio] [--shots DIR [--shot-at SECONDS]...]\n"
            "                           [--tap X,Y@T]... [--drag X1,Y1:X2,Y2@T]... [--back@T]...]\n"
            "  --size WxH         window (or headless frame) in pixels; default 1366x768\n"
@@ -69,6 +109,8 @@ const char* runnerUsage() {
            "                     fresh temporary folder (a first start), removed at exit\n"
            "  --frames N         stop after N frames (headless default: 600, 10 s)\n"
            "  --seed S           seed the random draws before the launch, for repeatable runs\n"
+           "  --date D           the device clock stands at this local date (and time; default 00:00:00)\n"
+           "  --lang XX          the device language, two letters (\"en\", \"id\"); default the environment's\n"
            "  --headless         no window: virtual clock, EGL surfaceless; no audio device unless --audio\n"
            "  --shots DIR        headless: a PNG of each new screen once its opening has played, and final.png\n"
            "  --shot-at SECONDS  headless: also t<SECONDS>.png at that time of the virtual clock (repeatable)\n"
@@ -148,6 +190,20 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
                 return false;
             }
             options.seed = seed;
+        } else if (a == "--date") {
+            if (!value(v)) return false;
+            engine::LocalTime date;
+            if (!parseDate(v, date)) {
+                error = "--date wants YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS], a real date from 1970 on, not " + v;
+                return false;
+            }
+            options.date = date;
+        } else if (a == "--lang") {
+            if (!value(v)) return false;
+            if (!parseLanguage(v, options.language)) {
+                error = "--lang wants a two-letter language code such as en or id, not " + v;
+                return false;
+            }
         } else {
             error = "unknown option " + a;
             return false;

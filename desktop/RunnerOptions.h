@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/LocalTime.h"
+
 namespace desktop {
 
 // An extra headless shot: the frame at `seconds` of the virtual clock, written as "t<text>.png".
@@ -38,6 +40,8 @@ struct RunnerOptions {
     int width = 1366;               // the window's (or headless frame's) size, pixels
     int height = 768;
     bool audio = false;             // headless: open the audio device too (a window always tries)
+    std::optional<engine::LocalTime> date;  // the device clock stands at this local time; none: the system's
+    std::string language;           // two lower-case letters: the device language; empty: the environment's
     bool help = false;              // print the usage and exit
 };
 

@@ -12,10 +12,12 @@
 #include "AppLifecycle.h"
 #include "Loops.h"
 #include "RunnerOptions.h"
+#include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/util/LocalTime.h"
 #include "engine/util/Random.h"
 
 namespace {
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
     if (!options.writablePath.empty()) files.setWritablePath(absolute(options.writablePath));
     ENGINE_LOGI(kTag, "assets %s, writable %s", files.assetRoot().c_str(), files.getWritablePath().c_str());
 
+    if (options.date) engine::setFixedLocalTime(options.date);
+    // The engine's device facts and the desktop host's answers agree on the language.
+    if (!options.language.empty()) engine::Application::setLanguageCode(options.language);
     if (options.seed) {
         engine::random::seed(*options.seed);
         engine::random::seedSystemRand(*options.seed);
@@ -75,7 +80,7 @@ int main(int argc, char** argv) {
     if ((!options.headless || options.audio) && !engine::AudioEngine::openDevice())
         ENGINE_LOGW(kTag, "no audio device: running silently");
 
-    int code = desktop::startApp(desktop::findAppPaths()) ? (options.headless ? desktop::runHeadless(options)
+    int code = desktop::startApp(desktop::findAppPaths(), options.language) ? (options.headless ? desktop::runHeadless(options)
                                                                               : desktop::runWindowed(options))
                                                           : 1;
     // Background threads stop and join before statics go; the VM stays up (its threads may still call

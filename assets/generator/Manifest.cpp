@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+
+#include "engine/base/Json.h"
 
 namespace assets {
 
@@ -97,10 +98,8 @@ std::string readFile(const std::string& path) {
 rapidjson::Document parseFile(const std::string& path) {
     std::string text = readFile(path);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError())
-        fail(path, std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
-                       std::to_string(doc.GetErrorOffset()));
+    std::string error;
+    if (!engine::parseJson(text, doc, &error)) fail(path, error);
     if (!doc.IsObject()) fail(path, "top level must be an object");
     return doc;
 }

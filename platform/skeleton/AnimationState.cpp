@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "skeleton/Skeleton.h"
@@ -60,11 +61,12 @@ bool AnimationState::addAnimation(int trackIndex, const std::string& name, bool 
     } else if (delay > 0.f) {
         entry->delay = delay;
     } else {
-        float d = last->animation->duration();
-        // The end of the loop in progress (a queued entry has not started: its first loop).
-        float end = d;
-        if (last == t.current.get() && last->loop && d > 0.f) end = d * std::max(1.f, std::ceil(last->time / d));
-        entry->delay = std::max(end + delay, 0.f);
+        const double d = last->animation->duration();
+        // The end of the loop in progress (a queued entry has not started: its first loop); in double,
+        // as a tiny duration makes the loop count overflow a float.
+        double end = d;
+        if (last == t.current.get() && last->loop && d > 0.0) end = d * std::max(1.0, std::ceil(last->time / d));
+        entry->delay = float(std::max(end + delay, 0.0));
     }
     t.queue.push_back(std::move(entry));
     return true;
@@ -86,11 +88,19 @@ void AnimationState::clearTrack(int index) {
 }
 
 void AnimationState::countCompletions(int trackIndex, Entry& e, float until, std::vector<Completion>& out) {
-    float d = e.animation->duration();
+    const float d = e.animation->duration();
     int loops;
-    if (d <= 0.f) loops = 1;  // nothing to play: complete at once, and only once
-    else if (e.loop) loops = int(std::floor(until / d));
-    else loops = until >= d ? 1 : 0;
+    if (d <= 0.f) {
+        loops = 1;  // nothing to play: complete at once, and only once
+    } else if (e.loop) {
+        // In double and clamped: a tiny duration makes the quotient too large for an int.
+        const double n = std::floor(std::max(0.0, double(until) / double(d)));
+        loops = n >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(n);
+    } else {
+        loops = until >= d ? 1 : 0;
+    }
+    // Only the latest loops of one step are reported: a tiny duration crosses millions in a frame.
+    if (loops - e.completedLoops > kMaxCompletionsPerStep) e.completedLoops = loops - kMaxCompletionsPerStep;
     while (e.completedLoops < loops) out.push_back({trackIndex, e.animation->name(), ++e.completedLoops});
 }
 

@@ -43,9 +43,12 @@ public:
     void clearTracks();
     void clearTrack(int track);
     void setCompleteListener(CompleteListener listener) { listener_ = std::move(listener); }
+    // Completions one entry reports in one update: a tiny duration ends millions of loops a frame.
+    static constexpr int kMaxCompletionsPerStep = 16;
 
     // Advances every track by dt seconds, starts queued entries that are due, then calls the listener
-    // for the completions of this step (it may change the tracks).
+    // for the completions of this step (it may change the tracks): one per loop ended, at most the
+    // latest kMaxCompletionsPerStep of an entry; loop counts stop at the int range.
     void update(float dt);
     void apply(Skeleton& skeleton) const;
 

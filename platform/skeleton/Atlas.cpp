@@ -1,6 +1,7 @@
 #include "skeleton/Atlas.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -19,10 +20,19 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// One whole decimal int, surrounding blanks allowed; false when out of range.
+bool readInt(const std::string& text, int& out) {
+    const std::string t = trim(text);
+    const char* first = t.c_str() + (t.size() > 1 && t[0] == '+' ? 1 : 0);
+    const char* last = t.c_str() + t.size();
+    auto [end, error] = std::from_chars(first, last, out);
+    return error == std::errc() && end == last && first != last;
+}
+
 // "12, 34" or "12,34".
 bool readPair(const std::string& text, int& a, int& b) {
-    char extra = 0;
-    return std::sscanf(text.c_str(), " %d , %d %c", &a, &b, &extra) == 2;
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && readInt(text.substr(0, comma), a) && readInt(text.substr(comma + 1), b);
 }
 
 struct PendingRegion {
@@ -101,6 +111,11 @@ AtlasPtr Atlas::createFromText(const std::string& text, const std::string& folde
             return nullptr;
         }
         const AtlasPage& page = atlas->pages_[p.page];
+        // Wide sums: coordinates near the int range would overflow.
+        if (std::int64_t{p.x} + p.width > page.width || std::int64_t{p.y} + p.height > page.height) {
+            ENGINE_LOGE(kTag, "atlas region %s lies outside its page", p.name.c_str());
+            return nullptr;
+        }
         AtlasRegion r;
         r.name = p.name;
         r.page = &page;
@@ -110,8 +125,8 @@ AtlasPtr Atlas::createFromText(const std::string& text, const std::string& folde
         r.height = p.height;
         r.u = float(p.x) / float(page.width);
         r.v = float(p.y) / float(page.height);
-        r.u2 = float(p.x + p.width) / float(page.width);
-        r.v2 = float(p.y + p.height) / float(page.height);
+        r.u2 = float(double(p.x + p.width) / page.width);
+        r.v2 = float(double(p.y + p.height) / page.height);
         atlas->regions_.push_back(std::move(r));
     }
     return atlas;

@@ -1,12 +1,13 @@
 #include "skeleton/SkeletonData.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -24,7 +25,9 @@ using Value = rapidjson::Value;
 float number(const Value& object, const char* key, float fallback) {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd()) return fallback;
-    if (!it->value.IsNumber()) throw ReadError(std::string("\"") + key + "\" must be a number");
+    // Checked in double: a value beyond the float range has no float to convert to.
+    if (!it->value.IsNumber() || !(std::fabs(it->value.GetDouble()) <= std::numeric_limits<float>::max()))
+        throw ReadError(std::string("\"") + key + "\" must be a number in the float range");
     return it->value.GetFloat();
 }
 
@@ -59,10 +62,8 @@ public:
 
     std::shared_ptr<SkeletonData> read(const std::string& json) {
         rapidjson::Document doc;
-        doc.Parse(json.c_str(), json.size());
-        if (doc.HasParseError())
-            throw ReadError(std::string("JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
-                            std::to_string(doc.GetErrorOffset()));
+        std::string error;
+        if (!engine::parseJson(json, doc, &error)) throw ReadError("JSON: " + error);
         if (!doc.IsObject()) throw ReadError("top level must be an object");
         data_.reset(new SkeletonData());
         data_->scale_ = scale_;

@@ -3,3 +3,5 @@
 #include "engine/base/Log.h"
 
 void FeedbackSystem::init() { ENGINE_LOGD("FeedbackSystem", "init"); }
+
+FeedbackSystem::FeedbackType FeedbackSystem::getCurrentFeedbackType() { return FEEDBACK_NONE; }

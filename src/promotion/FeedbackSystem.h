@@ -1,6 +1,7 @@
 #pragma once
-// The rating and sharing prompt rules. Placeholder: start-up's entry point with its final name; it
-// notes the call in the log and counts nothing yet. Main thread only.
+// The rating and sharing prompt rules. Placeholder: start-up's and the main menu's entry points with
+// their final names; init notes the call in the log and counts nothing yet, and no prompt is ever due.
+// Main thread only.
 
 class FeedbackSystem {
 public:
@@ -10,4 +11,6 @@ public:
 
     // Once per launch, at start-up.
     static void init();
+    // The prompt to show now; FEEDBACK_NONE for now.
+    static FeedbackType getCurrentFeedbackType();
 };

@@ -11,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "promotion/NetworkJson.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "shell/HostSettings.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"

@@ -1,8 +1,7 @@
 // The natives the host's ad wrappers call, on a thread of the host's choosing. Each hands its work to
 // the main thread, where the ad facade's state lives.
-#include <jni.h>
-
 #include "engine/director/Director.h"
+#include "jni/Jni.h"
 #include "promotion/ZolebAds.h"
 
 namespace {

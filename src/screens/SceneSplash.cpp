@@ -14,7 +14,7 @@
 #include "promotion/ZolebAds.h"
 #include "screens/SceneBahasa.h"
 #include "screens/SceneLoading.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/PlayEffect.h"
@@ -55,14 +55,10 @@ bool SceneSplash::init() {
     if (!engine::Layer::init()) return false;
     ZolebAnalytics::logScreen(AnalyticsEvent::SCENE_SPLASH);
     ZolebAds::hideBanner();
-    relativeX = GlobalVar::relativeSize.width;
-    builtLanguage = GlobalVar::language;
-    builtWinSize = GlobalVar::winSize;
 
     sendPings();
     try {
         keepBooks();
-        storeWasReady = true;
     } catch (const std::invalid_argument& error) {
         // Start-up prepares the store's key first; without it the bookkeeping waits for the next start.
         ENGINE_LOGE(kTag, "the scrambled store is not ready: %s", error.what());
@@ -75,7 +71,7 @@ bool SceneSplash::init() {
     addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), W, H), -1);
     const float stripesDone = addStripes(folder);
     addIntroPictures(folder);
-    addProgressBar();
+    addProgressBar(folder);
 
     auto label = engine::Label::createWithTTF("", kFont, 20, engine::Size(0, 0), engine::TextHAlignment::Center,
                                               engine::TextVAlignment::Center);
@@ -223,13 +219,13 @@ void SceneSplash::addIntroPictures(const std::string& folder) {
     rightClip->addChild(studio);
 }
 
-void SceneSplash::addProgressBar() {
+void SceneSplash::addProgressBar(const std::string& folder) {
     const engine::Vec2 at(GlobalVar::relativeSize.width + 512, GlobalVar::relativeSize.height + 180);
-    // Plain files: the texture packs that also hold these frames are only loaded behind this bar.
-    auto panel = pictureOf("LoadingBarPanel.png");
+    // Files of the splash's own folder: the texture packs are only loaded behind this bar.
+    auto panel = pictureOf(folder + "LoadingBarPanel.png");
     panel->setPosition(at);
     panel->setScale(1, 0);
-    auto bar = engine::ProgressTimer::create(pictureOf("LoadingBar.png"));
+    auto bar = engine::ProgressTimer::create(pictureOf(folder + "LoadingBar.png"));
     bar->setPosition(at);
     bar->setType(engine::ProgressTimer::Type::Bar);
     bar->setMidpoint(engine::Vec2(0, 0));

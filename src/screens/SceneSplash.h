@@ -42,12 +42,6 @@ public:
     engine::ProgressTimer* loadingBar = nullptr;
     engine::Label* statusLabel = nullptr;
 
-    // What the screen was built with, for the start-up checks: the play-area offset, the language,
-    // the window, and whether the scrambled store answered (start-up prepares its key first).
-    float relativeX = 0;
-    int builtLanguage = 0;
-    engine::Size builtWinSize;
-    bool storeWasReady = false;
 
 private:
     void sendPings();
@@ -57,6 +51,6 @@ private:
     // The stripes' total delay D (1.5 s plus seven draws).
     float addStripes(const std::string& folder);
     void addIntroPictures(const std::string& folder);
-    void addProgressBar();
+    void addProgressBar(const std::string& folder);
     void loadStep(int index);
 };

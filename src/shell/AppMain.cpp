@@ -1,9 +1,8 @@
 // The native start hook: the platform's load handler calls it once when the host loads the library.
-#include <jni.h>
-
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "jni/Jni.h"
 #include "shell/AppShell.h"
 
 namespace {

@@ -1,11 +1,9 @@
 // The natives the host's wrapper class declares. They arrive on a thread of the host's choosing; the
 // work is handed to the main thread, which owns the frame loop and the audio manager.
-#include <jni.h>
-
 #include <string>
 
 #include "engine/director/Director.h"
-#include "jni/Text.h"
+#include "jni/Jni.h"
 #include "shell/CreativeWrapperListener.h"
 
 extern "C" JNIEXPORT void JNICALL Java_com_revivuzurez_wrapper_CreativeWrapper_onAppPaused(JNIEnv*, jclass) {

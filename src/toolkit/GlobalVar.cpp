@@ -81,6 +81,10 @@ std::string GlobalVar::getLanguageCode(int id) {
     return codes.front();
 }
 
+const char* GlobalVar::byLanguage(const char* english, const char* indonesian) {
+    return language != 0 ? english : indonesian;
+}
+
 // --- labels ---
 
 std::optional<std::string> GlobalVar::formatWithValue(int value, int digits) {
@@ -153,6 +157,10 @@ void GlobalVar::addChildFromParent(engine::Node* child, engine::Node* parent, fl
 
 void GlobalVar::addChildNodeToButton(engine::Node* node, engine::Node* pressedNode, engine::Node* disabledNode,
                                      engine::MenuItemSprite* button, bool keepPlace, float dx, float dy) {
+    if (button == nullptr) {
+        ENGINE_LOGE(kTag, "addChildNodeToButton: no button to decorate");
+        return;
+    }
     const std::vector<engine::Node*> images = imagesOf(button);
     const std::vector<engine::Node*> decorations = {node, pressedNode, disabledNode};
     const engine::Size size = button->getContentSize();
@@ -175,6 +183,13 @@ void GlobalVar::addChildNodeToButton(engine::Node* node, engine::Node* pressedNo
 
 void GlobalVar::addChildNodeToButton(engine::Sprite* sprite, engine::MenuItemSprite* button, bool keepPlace,
                                      float dx, float dy) {
+    // Copies are made from the sprite frame: without one there is nothing to show on the other images.
+    if (sprite == nullptr || button == nullptr || sprite->getSpriteFrame() == nullptr) {
+        ENGINE_LOGE(kTag, "addChildNodeToButton: %s", sprite == nullptr  ? "no sprite to copy"
+                                                      : button == nullptr ? "no button to decorate"
+                                                                          : "the sprite has no frame to copy");
+        return;
+    }
     auto copy = [sprite] {
         auto s = engine::Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
         s->setScale(sprite->getScaleX(), sprite->getScaleY());
@@ -194,6 +209,10 @@ void GlobalVar::addChildNodeToButton(engine::Sprite* sprite, engine::MenuItemSpr
 
 void GlobalVar::addChildNodeToButton(engine::Label* label, engine::MenuItemSprite* button, bool keepPlace,
                                      float dx, float dy) {
+    if (label == nullptr || button == nullptr) {
+        ENGINE_LOGE(kTag, "addChildNodeToButton: %s", label == nullptr ? "no label to copy" : "no button to decorate");
+        return;
+    }
     auto copy = [label] {
         auto l = engine::Label::create();
         if (label->isSystemFont()) {

@@ -47,6 +47,9 @@ public:
     static std::string getLanguageCode(int id);
     // The 17 codes, indexed by language id.
     static const std::vector<std::string>& languageCodes();
+    // The English one of two language variants of a text or picture name when language is not 0,
+    // else the Indonesian one.
+    static const char* byLanguage(const char* english, const char* indonesian);
 
     // --- labels ---
     // The value zero-padded to digits (1 to 6); nothing for other digit counts.

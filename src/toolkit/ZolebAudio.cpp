@@ -1,13 +1,12 @@
 #include "toolkit/ZolebAudio.h"
 
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/EngineClock.h"
@@ -34,22 +33,6 @@ constexpr const char* kVoiceFolder = "sfx/voices_id";
 constexpr float kFadeInStep = 0.025f;
 constexpr float kFadeOutStep = 0.2f;
 constexpr double kFadeInterval = 0.1;  // seconds of engine time between fade steps
-constexpr const char* kDurationHostClass = "rid/uvizovoduvi/vuruduz/IzizovadAzerari";
-
-constexpr size_t kMaxRecordedCalls = 64;
-// Larger than any id the engine hands out (they count up from 0); the engine ignores it.
-constexpr int kTestMusicId = std::numeric_limits<int>::max();
-
-std::vector<std::string>& recordedCalls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-void record(const char* call) {
-    auto& calls = recordedCalls();
-    if (calls.size() >= kMaxRecordedCalls) calls.erase(calls.begin());
-    calls.emplace_back(call);
-}
 
 float clampUnit(float v) { return std::clamp(v, 0.f, 1.f); }
 
@@ -125,12 +108,10 @@ void ZolebAudio::stopAllEffects() {
 }
 
 void ZolebAudio::pauseAllEffects() {
-    record("pauseAllEffects");
     for (int id : _EffectsID) AudioEngine::pause(id);
 }
 
 void ZolebAudio::resumeAllEffects() {
-    record("resumeAllEffects");
     for (int id : _EffectsID) AudioEngine::resume(id);
 }
 
@@ -160,12 +141,10 @@ void ZolebAudio::stopBackgroundMusic() {
 }
 
 void ZolebAudio::pauseBackgroundMusic() {
-    record("pauseBackgroundMusic");
     AudioEngine::pause(_MusicID);
 }
 
 void ZolebAudio::resumeBackgroundMusic() {
-    record("resumeBackgroundMusic");
     AudioEngine::resume(_MusicID);
 }
 bool ZolebAudio::isBackgroundMusicPlaying() { return _MusicID != AudioEngine::kInvalidId; }
@@ -260,8 +239,7 @@ void ZolebAudio::setMaxStream(int count) { AudioEngine::setMaxAudioInstance(coun
 void ZolebAudio::setButtonMelodyData(const std::string& path) {
     const std::string text = engine::FileUtils::instance().getStringFromFile(path);
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!engine::parseJson(text, doc) || !doc.IsObject()) return;
     auto song = doc.FindMember("song");
     if (song == doc.MemberEnd() || !song->value.IsArray()) return;
     for (const auto& note : song->value.GetArray())
@@ -292,16 +270,7 @@ void ZolebAudio::end() {
 float ZolebAudio::getDurationByID(int id) { return static_cast<float>(AudioEngine::getDuration(id)); }
 
 float ZolebAudio::getDuration(const std::string& name, float) {
-    return host::call<float>(kDurationHostClass, "getSoundDuration", name + ".ogg");
-}
-
-std::vector<std::string> ZolebAudio::takeRecordedCalls() { return std::exchange(recordedCalls(), {}); }
-
-void ZolebAudio::setBackgroundMusicPlayingForTests(bool playing) {
-    if (playing && _MusicID == AudioEngine::kInvalidId)
-        _MusicID = kTestMusicId;
-    else if (!playing)
-        stopBackgroundMusic();
+    return host::call<float>(host::kWrapperClass, "getSoundDuration", name + ".ogg");
 }
 
 int playEffect(const std::string& name, bool loop, bool direct) {

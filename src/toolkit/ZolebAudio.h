@@ -112,14 +112,6 @@ public:
     static float getDurationByID(int id);
     // Seconds, as the host reports the length of name + ".ogg"; 0 without the host. unused has no effect.
     static float getDuration(const std::string& name, float unused);
-
-    // --- tests only ---
-    // Names of the pause and resume calls of music and effects (the app's lifecycle), oldest first,
-    // the last 64 at most; take empties the list.
-    static std::vector<std::string> takeRecordedCalls();
-    // true: a music instance counts as held (an id the engine never hands out) when none is; false:
-    // the held music is stopped.
-    static void setBackgroundMusicPlayingForTests(bool playing);
 };
 
 // playEffect at ZolebAudio::_effectVol.

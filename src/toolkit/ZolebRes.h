@@ -170,8 +170,9 @@ public:
     // Sets the root to the writable folder + "Resources/" when none is saved, unpacks the package's
     // "internal/data/zoleb.app" into "dat.zip" and extracts it on an engine thread. No screen calls it.
     static void unzipResources();
-    // Extracts every entry next to the archive (its folder is the target). Entries whose names would
-    // land outside that folder are skipped and logged. Deletes the archive only on success.
+    // Extracts every entry next to the archive (its folder is the target) through engine::ZipReader:
+    // names that would land outside that folder are skipped and logged, backslashes count as "/".
+    // Deletes the archive only on success.
     static bool unzipFile(const std::string& archivePath, bool deleteAfter, const std::string& password);
     // "(done)" when the total is above 0 and all are processed, else "(processed/total)".
     static std::string getUnzipProgress();

@@ -1,5 +1,6 @@
 #include "toolkit/ZolebUserData.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -34,10 +35,21 @@ std::string intText(int value) {
     return buf;
 }
 
+// "%f" (six decimals) with a point whatever the C locale: stored data must read back on any device.
 std::string floatText(float value) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(value));
-    return buf;
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 6);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0.000000");
+}
+
+// The leading number of the text, as strtof reads it in the "C" locale; 0 when there is none.
+float leadingFloat(const std::string& text) {
+    size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string::npos) return 0.f;
+    if (text[at] == '+') ++at;
+    float value = 0.f;
+    auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    return ec == std::errc() ? value : 0.f;
 }
 
 }  // namespace
@@ -134,7 +146,7 @@ std::string ZolebUserData::_EncryptBool(bool value) {
 }
 
 int ZolebUserData::_DecryptInt(const std::string& text) { return std::atoi(_DecryptString(text).c_str()); }
-float ZolebUserData::_DecryptFloat(const std::string& text) { return std::strtof(_DecryptString(text).c_str(), nullptr); }
+float ZolebUserData::_DecryptFloat(const std::string& text) { return leadingFloat(_DecryptString(text)); }
 bool ZolebUserData::_DecryptBool(const std::string& text) { return _DecryptString(text).rfind("true", 0) == 0; }
 
 void ZolebUserData::SaveStringData(const std::string& key, const std::string& value) {

@@ -7,7 +7,8 @@ namespace apptest {
 
 bool startHostWithApp() {
     static bool loaded = false;
-    if (!recording::startRecordingHost()) return false;
+    // Every JNI call the library makes is checked, as in the host-call layer's own tests.
+    if (!recording::startRecordingHost({"-Xcheck:jni"})) return false;
     if (!loaded) loaded = jni::loadLibrary(AH_APP_LIBRARY);
     (void)recording::takeCalls();
     return loaded;

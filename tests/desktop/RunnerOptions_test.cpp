@@ -31,6 +31,8 @@ TEST(RunnerOptions, NoArgumentsOpenTheDefaultWindow) {
     EXPECT_TRUE(options.shotTimes.empty());
     EXPECT_TRUE(options.inputs.empty());
     EXPECT_FALSE(options.audio);
+    EXPECT_FALSE(options.date.has_value());
+    EXPECT_TRUE(options.language.empty());
     EXPECT_FALSE(options.help);
 }
 
@@ -51,6 +53,26 @@ TEST(RunnerOptions, ValuesLandInTheirFields) {
     EXPECT_EQ(options.width, 800);
     EXPECT_EQ(options.height, 600);
     EXPECT_TRUE(options.audio);
+}
+
+TEST(RunnerOptions, DateAndLanguageSetTheDevice) {
+    struct DateCase {
+        const char* text;
+        engine::LocalTime time;
+    };
+    const DateCase dates[] = {
+        {"2024-02-29", {2024, 2, 29, 0, 0, 0}},
+        {"2026-12-31T23:59", {2026, 12, 31, 23, 59, 0}},
+        {"1970-01-01T00:00:00", {1970, 1, 1, 0, 0, 0}},
+        {"2030-06-15T07:05:09", {2030, 6, 15, 7, 5, 9}},
+    };
+    for (const auto& d : dates) {
+        RunnerOptions options = parsed({"--date", d.text});
+        ASSERT_TRUE(options.date.has_value()) << d.text;
+        EXPECT_EQ(*options.date, d.time) << d.text;
+    }
+    EXPECT_EQ(parsed({"--lang", "en"}).language, "en");
+    EXPECT_EQ(parsed({"--lang", "ID"}).language, "id");
 }
 
 TEST(RunnerOptions, ShotTimesRepeatAndKeepTheirTextForTheFileName) {
@@ -133,6 +155,21 @@ TEST(RunnerOptions, RejectsBadInputWithAMessageNamingIt) {
         {{"--headless", "--backward"}, "unknown option --backward"},
         {{"--tap", "683,384@1"}, "--tap, --drag and --back work only with --headless"},
         {{"--back@1"}, "--tap, --drag and --back work only with --headless"},
+        {{"--date"}, "--date needs a value"},
+        {{"--date", "2023-02-29"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "2024-13-01"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "2024-04-31"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "1969-12-31"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "2024-1-5"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "2024-01-05 10:00"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "2024-01-05T24:00"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "2024-01-05T10:60"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "2024-01-05T10:00:"}, "--date wants YYYY-MM-DD"},
+        {{"--date", "+024-01-05"}, "--date wants YYYY-MM-DD"},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--lang", "eng"}, "--lang wants a two-letter language code"},
+        {{"--lang", "e1"}, "--lang wants a two-letter language code"},
+        {{"--lang", ""}, "--lang wants a two-letter language code"},
     };
     for (const Case& c : cases) {
         RunnerOptions options;

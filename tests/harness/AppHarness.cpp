@@ -1,14 +1,20 @@
 #include "AppHarness.h"
 
+#include <cstdio>
+
 #include "engine/app/Application.h"
+#include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "jni/VirtualMachine.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
+#include "toolkit/ZolebRes.h"
 
 namespace harness {
 
 namespace {
 constexpr const char* kNoServer = "http://127.0.0.1:9";
+// The splash loads "YomkapAsmaulHusna-0" to "-5".
+constexpr int kTexturePackCount = 6;
 }  // namespace
 
 std::vector<std::string> AppScreenTest::describe(const std::vector<recording::HostCall>& calls) {
@@ -21,8 +27,26 @@ std::vector<std::string> AppScreenTest::describe(const std::vector<recording::Ho
     return out;
 }
 
+std::vector<std::string> AppScreenTest::takeHostCallsTo(const std::string& className) {
+    std::vector<std::string> out;
+    for (std::string& line : describe(takeHostCalls()))
+        if (line.rfind(className + ".", 0) == 0) out.push_back(std::move(line));
+    return out;
+}
+
+void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory) {
+    for (int i = 0; i < kTexturePackCount; ++i) {
+        char pack[64];
+        std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
+        ZolebRes::loadTexturePack(pack);
+    }
+    engine::Director::instance().replaceScene(factory());
+    frame();
+}
+
 void AppScreenTest::bootApp() {
-    ASSERT_TRUE(recording::startRecordingHost()) << "no VM with the recording host";
+    // Every JNI call the library makes is checked, as in the host-call layer's own tests.
+    ASSERT_TRUE(recording::startRecordingHost({"-Xcheck:jni"})) << "no VM with the recording host";
     static bool loaded = false;
     // The load runs the start hook once per process, which makes the AppShell.
     if (!loaded) loaded = jni::loadLibrary(AH_APP_LIBRARY);

@@ -4,10 +4,12 @@
 // launchFrame() pixels. The test binary links the same libasmaulhusna.so the VM loads, so there is
 // one copy of every static. One process per test: the VM starts once per process.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "engine/scene/Scene.h"
 #include "RecordingHost.h"
 
 namespace harness {
@@ -18,6 +20,13 @@ public:
     static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
     // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+    // The described calls to one host class ("FirebaseWrapper") since the last take; the others go too.
+    static std::vector<std::string> takeHostCallsTo(const std::string& className);
+
+    // Puts a screen up as if the road to it had been walked: the texture packs the splash loads, then
+    // the scene the factory builds (SceneMenu::scene) replaces the running one without a transition
+    // and one frame runs, so it is on screen.
+    void openScreen(const std::function<engine::ScenePtr()>& factory);
 
 protected:
     // The window the launch makes; override for other windows.

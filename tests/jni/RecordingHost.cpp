@@ -158,6 +158,13 @@ std::string callNativeOnJavaThread(const std::string& classPath, const std::stri
     return jni::toUtf8(env, outcome.get());
 }
 
+std::vector<std::string> vmOptions() {
+    std::vector<std::string> options;
+    std::istringstream lines(jni::callStatic<std::string>(kRecorder, "vmOptions", "()Ljava/lang/String;"));
+    for (std::string line; std::getline(lines, line);) options.push_back(line);
+    return options;
+}
+
 std::string describeThread(const std::string& name) {
     return jni::callStatic<std::string>(kRecorder, "describeThread", "(Ljava/lang/String;)Ljava/lang/String;", name);
 }

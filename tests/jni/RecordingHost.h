@@ -54,6 +54,9 @@ void reset();
 std::string callNativeOnJavaThread(const std::string& classPath, const std::string& method,
                                    const std::optional<std::string>& arg = std::nullopt);
 
+// The options the running VM was started with, in order.
+[[nodiscard]] std::vector<std::string> vmOptions();
+
 // "daemon" or "user" for a live VM thread of that name, "" when there is none.
 [[nodiscard]] std::string describeThread(const std::string& name);
 

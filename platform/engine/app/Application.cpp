@@ -25,7 +25,7 @@ std::atomic<Application*> gInstance{nullptr};
 std::mutex gSettingsMutex;
 Size gLaunchFrame{1366, 768};
 std::string gVersion = "1.0";
-std::string gLanguageOverride;
+std::string gLanguageCode;
 Application::OpenURLHook gOpenURLHook;
 
 std::string languageFromEnvironment() {
@@ -87,7 +87,7 @@ void Application::setAnimationInterval(float seconds) { Director::instance().set
 std::string Application::getCurrentLanguageCode() const {
     {
         std::lock_guard<std::mutex> lock(gSettingsMutex);
-        if (!gLanguageOverride.empty()) return gLanguageOverride;
+        if (!gLanguageCode.empty()) return gLanguageCode;
     }
     return languageFromEnvironment();
 }
@@ -139,9 +139,9 @@ void Application::setVersion(std::string version) {
     gVersion = std::move(version);
 }
 
-void Application::setLanguageCodeForTests(std::string code) {
+void Application::setLanguageCode(std::string code) {
     std::lock_guard<std::mutex> lock(gSettingsMutex);
-    gLanguageOverride = std::move(code);
+    gLanguageCode = std::move(code);
 }
 
 void Application::setOpenURLHook(OpenURLHook hook) {

@@ -37,8 +37,8 @@ public:
     // Asked before the GL view is made; an app hands its attributes to GLView::setGLContextAttrs.
     virtual void initGLContextAttrs() {}
 
-    // Two lower-case letters of the device language ("en", "id"); from LANG / LC_ALL / LC_MESSAGES,
-    // "en" when none is set. An override set for tests wins.
+    // Two lower-case letters of the device language ("en", "id"): the one set by setLanguageCode, else
+    // from LC_ALL / LC_MESSAGES / LANG, "en" when none is set.
     virtual std::string getCurrentLanguageCode() const;
     virtual TargetPlatform getTargetPlatform() const { return TargetPlatform::Linux; }
     // The app's version text: the one the runner or a test set, else "1.0".
@@ -60,9 +60,8 @@ public:
     static Size launchFrameSize();
 
     static void setVersion(std::string version);
-    static void setVersionForTests(std::string version) { setVersion(std::move(version)); }
-    // Empty text: back to the environment.
-    static void setLanguageCodeForTests(std::string code);
+    // The device language (the runner's --lang); empty text: back to the environment.
+    static void setLanguageCode(std::string code);
 
     // Replaces the browser (tests record the URL). An empty function restores the browser.
     using OpenURLHook = std::function<bool(const std::string& url)>;

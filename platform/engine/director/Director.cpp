@@ -15,6 +15,12 @@ Director::Director() : mainThread_(std::this_thread::get_id()) {}
 
 Size Director::getWinSize() const { return view_ ? view_->getWinSize() : Size{1366, 768}; }
 
+Node* Director::getRunningSceneChild(int tag) const {
+    Scene* scene = getRunningScene();
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->incoming();
+    return scene ? scene->getChildByTag(tag) : nullptr;
+}
+
 void Director::runWithScene(ScenePtr scene) { pending_.push_back({SceneOp::Run, std::move(scene)}); }
 void Director::replaceScene(ScenePtr scene) { pending_.push_back({SceneOp::Replace, std::move(scene)}); }
 void Director::pushScene(ScenePtr scene) { pending_.push_back({SceneOp::Push, std::move(scene)}); }

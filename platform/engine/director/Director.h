@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Node;
 class Scene;
 using ScenePtr = std::shared_ptr<Scene>;
 class TransitionScene;
@@ -53,6 +54,9 @@ public:
     // The scene on top (a transition while one runs), or nullptr.
     Scene* getRunningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
     size_t sceneCount() const { return stack_.size(); }
+    // The running scene's child of this tag; during a transition the incoming scene's, since that is
+    // the screen being shown. nullptr when there is no such child (or no scene).
+    Node* getRunningSceneChild(int tag) const;
     // Called on the main thread after each scene change took effect; replaces an earlier observer, an
     // empty one removes it.
     void setSceneObserver(std::function<void(const SceneChange&)> observer) { sceneObserver_ = std::move(observer); }

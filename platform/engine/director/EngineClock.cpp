@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "engine/base/Log.h"
 
@@ -56,7 +57,19 @@ bool EngineClock::sleepFor(double seconds) {
     return true;
 }
 
+void EngineClock::joinFinished() {
+    std::vector<Worker> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto split = std::stable_partition(workers_.begin(), workers_.end(), [](const Worker& w) { return !w.finished; });
+        std::move(split, workers_.end(), std::back_inserter(done));
+        workers_.erase(split, workers_.end());
+    }
+    for (Worker& w : done) w.thread.join();
+}
+
 void EngineClock::advance(double seconds, bool waitForSleepers) {
+    joinFinished();
     std::unique_lock<std::mutex> lock(mutex_);
     // Threads started since the last step first reach their first sleep at the current time, so what
     // they do does not depend on how fast they got going.
@@ -85,17 +98,20 @@ void EngineClock::advance(double seconds, bool waitForSleepers) {
 }
 
 bool EngineClock::startThread(const std::string& name, std::function<void()> body) {
+    joinFinished();
     std::lock_guard<std::mutex> lock(mutex_);
     if (ended_) return false;
-    ++running_;
     // Unsettled until it first sleeps or finishes (see advance()).
     const long startId = nextSleeperId_++;
     woken_.push_back(startId);
-    threads_.emplace_back([this, name, startId, body = std::move(body)] {
+    // Under the lock, so the thread cannot look for its entry before it exists.
+    workers_.push_back({startId, std::thread(), false});
+    workers_.back().thread = std::thread([this, name, startId, body = std::move(body)] {
         tWokenId = startId;
         body();
         std::lock_guard<std::mutex> l(mutex_);
-        --running_;
+        for (Worker& w : workers_)
+            if (w.id == startId) w.finished = true;
         // A finished thread settles like a sleeping one.
         settleCallerLocked();
     });
@@ -103,20 +119,20 @@ bool EngineClock::startThread(const std::string& name, std::function<void()> bod
 }
 
 void EngineClock::end() {
-    std::vector<std::thread> threads;
+    std::vector<Worker> workers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ended_ = true;
-        threads.swap(threads_);
+        workers.swap(workers_);
     }
     wake_.notify_all();
     settled_.notify_all();
-    for (auto& t : threads) {
-        if (t.get_id() == std::this_thread::get_id()) {
-            t.detach();
+    for (Worker& w : workers) {
+        if (w.thread.get_id() == std::this_thread::get_id()) {
+            w.thread.detach();
             continue;
         }
-        if (t.joinable()) t.join();
+        if (w.thread.joinable()) w.thread.join();
     }
 }
 

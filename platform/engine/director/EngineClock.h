@@ -27,7 +27,8 @@ public:
     bool hasEnded() const;
 
     // Starts a background thread the engine's end stops and joins. The body should loop on sleepFor().
-    // False (and no thread) once the engine has ended.
+    // A thread that finished by itself is joined at the next start or clock step, so its stack does
+    // not wait for the engine's end. False (and no thread) once the engine has ended.
     bool startThread(const std::string& name, std::function<void()> body);
     // Wakes every sleeper for good and joins the registered threads (never from one of them).
     void end();
@@ -48,11 +49,16 @@ private:
         double deadline;
     };
     void settleCallerLocked();
+    void joinFinished();
     long nextSleeperId_ = 1;
     std::vector<Sleeper> sleepers_;
     std::vector<long> woken_;  // sleepers woken by advance() that have not settled yet
-    std::vector<std::thread> threads_;
-    int running_ = 0;
+    struct Worker {
+        long id;  // the start id, unique
+        std::thread thread;
+        bool finished = false;  // its body has returned; joining it no longer waits on anything
+    };
+    std::vector<Worker> workers_;
 };
 
 }  // namespace engine

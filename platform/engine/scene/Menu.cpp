@@ -213,6 +213,11 @@ void Menu::cleanup() {
     dropTouch();
 }
 
+void Menu::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) dropTouch();
+}
+
 void Menu::dropTouch() {
     if (selected_) selected_->unselected();
     selected_.reset();

@@ -118,7 +118,8 @@ public:
     bool init() override { return init(std::vector<MenuItemPtr>{}); }
     bool init(std::vector<MenuItemPtr> items);
 
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Disabling drops a touch in progress: its end activates nothing, even if enabled again by then.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
     // Lines the items up centred on the menu's own origin (its lower-left corner), padding in design

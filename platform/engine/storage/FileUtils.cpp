@@ -156,14 +156,14 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) co
 }
 
 bool FileUtils::writeStringToFile(std::string_view text, const std::string& path) const {
-    return writeBytesAtomically(text.data(), text.size(), path);
+    return writeFileAtomically(path, [&](const ByteSink& sink) { return sink(text.data(), text.size()); });
 }
 
 bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& bytes, const std::string& path) const {
-    return writeBytesAtomically(bytes.data(), bytes.size(), path);
+    return writeFileAtomically(path, [&](const ByteSink& sink) { return sink(bytes.data(), bytes.size()); });
 }
 
-bool FileUtils::writeBytesAtomically(const void* data, std::size_t size, const std::string& path) const {
+bool FileUtils::writeFileAtomically(const std::string& path, const std::function<bool(const ByteSink&)>& produce) const {
     if (path.empty() || path.back() == '/') {
         ENGINE_LOGE(kTag, "cannot write to '%s': not a file name", path.c_str());
         return false;
@@ -175,7 +175,9 @@ bool FileUtils::writeBytesAtomically(const void* data, std::size_t size, const s
         ENGINE_LOGE(kTag, "cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    bool written = true;
+    const bool produced = produce([&](const void* data, std::size_t size) { return written = written && writeAll(fd, data, size); });
+    bool ok = produced && written && ::fsync(fd) == 0;
     int savedErrno = errno;
     // mkstemp makes the file 0600; settings and downloads are ordinary user files.
     ::fchmod(fd, 0644);
@@ -186,7 +188,7 @@ bool FileUtils::writeBytesAtomically(const void* data, std::size_t size, const s
     }
     if (!ok) {
         ::unlink(tmpl.c_str());
-        ENGINE_LOGE(kTag, "cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
+        if (produced || !written) ENGINE_LOGE(kTag, "cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
         return false;
     }
     // Make the rename itself durable; a failure here does not undo a completed write.

@@ -9,6 +9,7 @@
 // Thread-safe: the roots are guarded, so download and audio threads may resolve and read files.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -56,12 +57,18 @@ public:
     [[nodiscard]] bool writeStringToFile(std::string_view text, const std::string& path) const;
     [[nodiscard]] bool writeDataToFile(const std::vector<std::uint8_t>& bytes, const std::string& path) const;
 
+    // Appends bytes to the file being written; false once a write failed.
+    using ByteSink = std::function<bool(const void* data, std::size_t size)>;
+    // The same atomic replace for a file made piece by piece (never whole in memory): produce hands its
+    // bytes to the sink and returns false to give the file up, leaving the old one untouched (not
+    // logged: the producer knows why).
+    [[nodiscard]] bool writeFileAtomically(const std::string& path, const std::function<bool(const ByteSink&)>& produce) const;
+
     // True when the file is gone afterwards (also when it never existed).
     bool removeFile(const std::string& path) const;
 
 private:
     FileUtils() = default;
-    bool writeBytesAtomically(const void* data, std::size_t size, const std::string& path) const;
     std::string resolveExisting(const std::string& name, bool wantDirectory) const;
 
     mutable std::mutex mutex_;

@@ -6,11 +6,11 @@
 namespace engine {
 namespace {
 
-std::mutex& overrideMutex() {
+std::mutex& fixedMutex() {
     static std::mutex m;
     return m;
 }
-std::optional<LocalTime>& overrideValue() {
+std::optional<LocalTime>& fixedValue() {
     static std::optional<LocalTime> v;
     return v;
 }
@@ -19,8 +19,8 @@ std::optional<LocalTime>& overrideValue() {
 
 LocalTime localTimeNow() {
     {
-        std::lock_guard<std::mutex> lock(overrideMutex());
-        if (overrideValue()) return *overrideValue();
+        std::lock_guard<std::mutex> lock(fixedMutex());
+        if (fixedValue()) return *fixedValue();
     }
     std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -28,9 +28,9 @@ LocalTime localTimeNow() {
     return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
-void setLocalTimeOverrideForTests(std::optional<LocalTime> value) {
-    std::lock_guard<std::mutex> lock(overrideMutex());
-    overrideValue() = value;
+void setFixedLocalTime(std::optional<LocalTime> value) {
+    std::lock_guard<std::mutex> lock(fixedMutex());
+    fixedValue() = value;
 }
 
 }  // namespace engine

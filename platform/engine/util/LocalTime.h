@@ -1,5 +1,6 @@
 #pragma once
-// Calendar time on the device's clock, injectable so tests can fix "today" (daily rewards, dates shown).
+// Calendar time on the device's clock. A fixed time can be set (the runner's --date, or a test), so
+// "today" is chosen: daily reminders, dates shown.
 // Separate from the engine clock, which measures elapsed seconds and never jumps.
 
 #include <optional>
@@ -17,10 +18,10 @@ struct LocalTime {
     bool operator==(const LocalTime&) const = default;
 };
 
-// The override when one is set, else the system's local time. Thread-safe.
+// The fixed time when one is set, else the system's local time. Thread-safe.
 LocalTime localTimeNow();
 
-// std::nullopt returns to the system clock.
-void setLocalTimeOverrideForTests(std::optional<LocalTime> value);
+// From now on the clock answers value and stands still; std::nullopt returns to the system clock.
+void setFixedLocalTime(std::optional<LocalTime> value);
 
 }  // namespace engine

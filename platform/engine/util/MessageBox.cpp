@@ -10,7 +10,6 @@ namespace {
 
 struct MessageBoxState {
     std::mutex mutex;
-    std::vector<MessageBoxRecord> records;
     std::shared_ptr<MessageBoxHandler> handler;  // shared so a call in flight survives a replace
 };
 
@@ -26,21 +25,10 @@ void showMessageBox(const std::string& message, const std::string& title) {
     std::shared_ptr<MessageBoxHandler> handler;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        state().records.push_back({message, title});
         handler = state().handler;
     }
-    // Outside the lock: a handler may itself show another box or read the list.
+    // Outside the lock: a handler may itself show another box or replace the handler.
     if (handler) (*handler)(message, title);
-}
-
-std::vector<MessageBoxRecord> recordedMessageBoxes() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().records;
-}
-
-void clearRecordedMessageBoxes() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().records.clear();
 }
 
 void setMessageBoxHandler(MessageBoxHandler handler) {

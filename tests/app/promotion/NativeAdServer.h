@@ -13,7 +13,7 @@
 #include "AppHarness.h"
 #include "platform/net/LocalServer.h"
 #include "platform/storage/TempFolder.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "toolkit/GlobalVar.h"
 
 namespace nativeadtest {

@@ -31,7 +31,7 @@
 #include "platform/net/LocalServer.h"
 #include "screens/SceneBahasa.h"
 #include "screens/SceneLoading.h"
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "toolkit/ZolebRes.h"
 #include "toolkit/ZolebUserData.h"
 
@@ -57,7 +57,7 @@ class SplashTest : public harness::AppScreenTest {
 protected:
     void beforeLaunch() override {
         recording::answer(W, "getPackageName", "()Ljava/lang/String;", kPackage);
-        engine::Application::setVersionForTests(kVersion);
+        engine::Application::setVersion(kVersion);
         server.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             server.record(req);
             res.set_content("{}", "application/json");
@@ -86,12 +86,10 @@ protected:
         frame();
         return splash();
     }
-    // Waits in real time for the network thread to deliver count requests.
-    std::vector<std::string> targetsAfter(size_t count) {
-        for (int i = 0; i < 400 && server.targets().size() < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        // A little longer, so an unexpected extra request shows too.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The requests the server received once the network thread has sent everything queued so far,
+    // so an unexpected extra request shows too. No frame is stepped.
+    std::vector<std::string> receivedTargets() {
+        EXPECT_TRUE(testutil::networkCaughtUp());
         return server.targets();
     }
     std::string settingsFile() const {
@@ -114,15 +112,13 @@ protected:
 // --- pings and bookkeeping ---
 
 TEST_F(SplashTest, FirstStartSendsTheInstallPingBeforeTheOpenPingAndKeepsTheBooks) {
-    EXPECT_THAT(targetsAfter(2), ElementsAre(kInstallPing, kOpenPing));
+    EXPECT_THAT(receivedTargets(), ElementsAre(kInstallPing, kOpenPing));
     auto& store = engine::UserDefault::instance();
     EXPECT_FALSE(store.getBoolForKey("f_st", true));
     EXPECT_FALSE(store.getBoolForKey("assetLoaded", true));
     EXPECT_EQ(store.getStringForKey("APP_VERSION", ""), kVersion);
     EXPECT_EQ(ZolebUserData::LoadIntData("FORCE_UNZIP", 0), 13);
     EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("ZIP_SIZE", 0), kArchiveBytes);
-    ASSERT_NE(splash(), nullptr);
-    EXPECT_TRUE(splash()->storeWasReady);
 }
 
 TEST_F(SplashTest, BuildingAsksTheHostForThePackageAndTheDeviceAfterHidingTheBanner) {
@@ -153,7 +149,7 @@ struct BooksCase {
 };
 
 TEST_F(SplashTest, LaterStartsSendTheOpenPingOnlyAndRewriteOnlyWhatDiffers) {
-    (void)targetsAfter(2);  // the first start's two pings
+    (void)receivedTargets();  // the first start's two pings
     const std::vector<BooksCase> cases = {
         {"nothing changed", 13, kArchiveBytes, kVersion, true, true},
         {"a new app version", 13, kArchiveBytes, std::string("2.3.3"), false, false},
@@ -175,7 +171,7 @@ TEST_F(SplashTest, LaterStartsSendTheOpenPingOnlyAndRewriteOnlyWhatDiffers) {
 
         ASSERT_NE(startAgain(), nullptr);
 
-        const auto targets = targetsAfter(pings + 1);
+        const auto targets = receivedTargets();
         ASSERT_EQ(targets.size(), pings + 1);
         EXPECT_EQ(targets.back(), kOpenPing);
         pings = targets.size();
@@ -189,10 +185,10 @@ TEST_F(SplashTest, LaterStartsSendTheOpenPingOnlyAndRewriteOnlyWhatDiffers) {
 }
 
 TEST_F(SplashTest, AnEmptyPackageNameLeavesThePingsEndingInPackage) {
-    (void)targetsAfter(2);
+    (void)receivedTargets();
     recording::answer(W, "getPackageName", "()Ljava/lang/String;", "");
     ASSERT_NE(startAgain(), nullptr);
-    const auto targets = targetsAfter(3);
+    const auto targets = receivedTargets();
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets.back(), "/api/app_open?key=5e2f90ab4c7d13e86f0a9b24d71c3e58&platform=android&package=");
 }
@@ -300,7 +296,14 @@ TEST_F(SplashTest, PicturesComeFromTheSdFolderOnlyOnALowEndDeviceWithDoubleResou
         for (const auto& call : takeHostCalls()) asked += call.method == "getDeviceCapabilityCode";
         EXPECT_EQ(asked, 1u);
         EXPECT_NE(findByFrame(c.line), nullptr);
-        EXPECT_NE(findByFrame(c.line.substr(0, c.line.rfind('/') + 1) + "LogoZoleb.png"), nullptr);
+        const std::string folder = c.line.substr(0, c.line.rfind('/') + 1);
+        EXPECT_NE(findByFrame(folder + "LogoZoleb.png"), nullptr);
+        // The bar's two pictures come from the same folder.
+        EXPECT_EQ(harness::imageNameOf(*layer->loadingPanel), folder + "LoadingBarPanel.png");
+        ASSERT_NE(layer->loadingBar->getSprite(), nullptr);
+        EXPECT_EQ(harness::imageNameOf(*layer->loadingBar->getSprite()), folder + "LoadingBar.png");
+        EXPECT_GT(layer->loadingPanel->getContentSize().width, 0);
+        EXPECT_GT(layer->loadingBar->getSprite()->getContentSize().width, 0);
     }
 }
 

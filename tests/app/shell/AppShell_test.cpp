@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -21,6 +22,7 @@
 #include "screens/SceneSplash.h"
 #include "shell/CreativeWrapperListener.h"
 #include "toolkit/GlobalVar.h"
+#include "toolkit/ZolebUserData.h"
 
 namespace {
 
@@ -153,11 +155,21 @@ TEST_F(AppShellTest, TheSplashIsBuiltAfterEveryStartUpStepAndSeesTheirResults) {
     ASSERT_NE(scene, nullptr);
     auto* splash = dynamic_cast<SceneSplash*>(scene->getChildByTag(1));
     ASSERT_NE(splash, nullptr);
-    EXPECT_FLOAT_EQ(splash->relativeX, 171);
-    EXPECT_EQ(splash->builtLanguage, 1);
-    EXPECT_EQ(splash->builtWinSize, engine::Size(1366, 768));
-    // The scrambled store was usable while the splash was built.
-    EXPECT_TRUE(splash->storeWasReady);
+    // The play area is 171 in on a 1366-wide window: the bar and its text sit at its middle, 171 + 512.
+    EXPECT_FLOAT_EQ(splash->statusLabel->getPositionX(), 683);
+    EXPECT_FLOAT_EQ(splash->loadingPanel->getPositionX(), 683);
+    // The white ground covers the window.
+    bool ground = false;
+    for (const auto& child : splash->getChildren()) {
+        auto* colour = dynamic_cast<engine::LayerColor*>(child.get());
+        if (colour && child->getLocalZOrder() == -1 && colour->getColor() == engine::Color3B(255, 255, 255))
+            ground = ground || child->getContentSize() == engine::Size(1366, 768);
+    }
+    EXPECT_TRUE(ground);
+    EXPECT_EQ(GlobalVar::language, 1);
+    // The scrambled store was usable while the splash was built: its bookkeeping is stored.
+    EXPECT_EQ(ZolebUserData::LoadIntData("FORCE_UNZIP", 0), 13);
+    EXPECT_LT(lineOf("the scrambled store is not ready"), 0);
     // Step 13: the native-ad client, offline until an ad arrives, answers with the house ad.
     EXPECT_TRUE(NativeAds::isOfflineMode());
     EXPECT_EQ(NativeAds::getAdvertiserName(), "Yomkap Wudhu");
@@ -168,15 +180,16 @@ TEST_F(AppShellTest, TheSplashIsBuiltAfterEveryStartUpStepAndSeesTheirResults) {
 // --- the host's file-copied notice (the pause paths are in AppStart_hosttest.cpp, with real sounds) ---
 
 TEST_F(AppShellTest, FileCopiedShowsThePathAsItIs) {
-    engine::clearRecordedMessageBoxes();
+    std::vector<std::pair<std::string, std::string>> boxes;
+    engine::setMessageBoxHandler([&](const std::string& m, const std::string& t) { boxes.emplace_back(m, t); });
     for (const std::string path : {"a%sb", "", "/sdcard/Brenquidaval-202415-345.png"}) {
+        boxes.clear();
         CreativeWrapperListener::onCopyFileToSDSuccess(path);
-        auto boxes = engine::recordedMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].message, path);
-        EXPECT_EQ(boxes[0].title, "Screenshot Captured");
-        engine::clearRecordedMessageBoxes();
+        EXPECT_EQ(boxes[0].first, path);
+        EXPECT_EQ(boxes[0].second, "Screenshot Captured");
     }
+    engine::setMessageBoxHandler(nullptr);
 }
 
 TEST_F(AppShellTest, TheShellIsTheSharedApplication) {

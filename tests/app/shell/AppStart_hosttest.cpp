@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AppHarness.h"
@@ -45,8 +46,9 @@ TEST_F(AppStartTest, TheStartHookLogsUnderMainAndTheSplashRuns) {
     ASSERT_NE(scene, nullptr);
     auto* splash = dynamic_cast<SceneSplash*>(scene->getChildByTag(1));
     ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(splash->builtWinSize, engine::Size(1366, 768));
-    EXPECT_FLOAT_EQ(splash->relativeX, 171);
+    // The play area is 171 in on a 1366-wide window: the bar and its text sit at its middle, 171 + 512.
+    EXPECT_FLOAT_EQ(splash->statusLabel->getPositionX(), 683);
+    EXPECT_FLOAT_EQ(splash->loadingPanel->getPositionX(), 683);
 }
 
 TEST_F(AppStartTest, LaunchAsksThePackageNameBeforeTheSplashLogsItsView) {
@@ -167,19 +169,25 @@ TEST_F(LifecycleTest, HostPauseWithoutMusicPausesTheEffectsOnly) {
 }
 
 TEST_F(AppStartTest, FileCopiedFromAJavaThreadShowsTheMessageOnTheMainThread) {
-    engine::clearRecordedMessageBoxes();
+    std::mutex boxesMutex;
+    std::vector<std::pair<std::string, std::string>> boxes;
     std::atomic<bool> onMain{false};
-    engine::setMessageBoxHandler([&](const std::string&, const std::string&) {
+    engine::setMessageBoxHandler([&](const std::string& m, const std::string& t) {
         onMain = engine::Director::instance().isMainThread();
+        std::lock_guard<std::mutex> lock(boxesMutex);
+        boxes.emplace_back(m, t);
     });
     EXPECT_EQ(recording::callNativeOnJavaThread(W, "onCopyFileToSDSuccess", "a%sb"), "");
-    EXPECT_THAT(engine::recordedMessageBoxes(), IsEmpty());
+    {
+        std::lock_guard<std::mutex> lock(boxesMutex);
+        EXPECT_THAT(boxes, IsEmpty());
+    }
     frame();
     engine::setMessageBoxHandler(nullptr);
-    const auto boxes = engine::recordedMessageBoxes();
+    std::lock_guard<std::mutex> lock(boxesMutex);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].message, "a%sb");
-    EXPECT_EQ(boxes[0].title, "Screenshot Captured");
+    EXPECT_EQ(boxes[0].first, "a%sb");
+    EXPECT_EQ(boxes[0].second, "Screenshot Captured");
     EXPECT_TRUE(onMain);
 }
 

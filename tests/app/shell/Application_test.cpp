@@ -39,7 +39,7 @@ protected:
         engine::Director::instance().resetForTests();
         engine::Application::setLaunchFrameSize({1366, 768});
         engine::Application::setVersion("1.0");
-        engine::Application::setLanguageCodeForTests("");
+        engine::Application::setLanguageCode("");
         engine::Application::setOpenURLHook(nullptr);
     }
 };
@@ -135,7 +135,7 @@ TEST_F(ApplicationTest, LanguageCodeComesFromTheLocale) {
         put("LANG", c.lang);
         EXPECT_EQ(app.getCurrentLanguageCode(), c.code) << (c.lang ? c.lang : "(no LANG)");
     }
-    engine::Application::setLanguageCodeForTests("ja");
+    engine::Application::setLanguageCode("ja");
     EXPECT_EQ(app.getCurrentLanguageCode(), "ja");
 }
 

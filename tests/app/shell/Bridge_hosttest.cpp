@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "BridgeTable.h"
 #include "HostTestSupport.h"
@@ -12,6 +14,9 @@
 namespace {
 
 using bridgetest::Kind;
+
+// The host's interstitial wrapper has only the bool form of "showInterstitialAds".
+constexpr const char* kNotInTheHost = "showInterstitialAdmob";
 
 class BridgeTest : public ::testing::Test {
 protected:
@@ -32,6 +37,11 @@ TEST_F(BridgeTest, EachFunctionMakesItsOneHostCallAndReturnsTheAnswer) {
             recording::answer(row.classPath, row.method, row.signature, bridgetest::answerFor(row.result));
         const std::string result = row.call();
         const auto calls = recording::takeCalls();
+        if (row.function == std::string(kNotInTheHost)) {
+            EXPECT_TRUE(calls.empty());
+            EXPECT_EQ(result, bridgetest::neutralFor(row.result));
+            continue;
+        }
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].classPath, row.classPath);
         EXPECT_EQ(calls[0].method, row.method);
@@ -39,6 +49,23 @@ TEST_F(BridgeTest, EachFunctionMakesItsOneHostCallAndReturnsTheAnswer) {
         EXPECT_EQ(calls[0].args, row.args);
         EXPECT_EQ(result, bridgetest::answerFor(row.result));
     }
+}
+
+TEST_F(BridgeTest, TheArgumentlessInterstitialMissesAndIsLogged) {
+    std::vector<std::string> errors;
+    std::mutex errorsMutex;
+    const int sink = engine::addLogSink([&](const engine::LogRecord& r) {
+        if (r.level != engine::LogLevel::Error) return;
+        std::lock_guard<std::mutex> lock(errorsMutex);
+        errors.push_back(r.message);
+    });
+    showInterstitialAdmob();
+    engine::removeLogSink(sink);
+    EXPECT_THAT(recording::takeCalls(), ::testing::IsEmpty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("com/revivuzurez/library/AdMobInterstitialAdsWrapper"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("showInterstitialAds"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("()V"));
 }
 
 TEST_F(BridgeTest, UnscriptedAnswersGiveNeutralResults) {

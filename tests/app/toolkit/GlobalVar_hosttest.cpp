@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         engine::Application::setOpenURLHook(nullptr);
-        engine::setLocalTimeOverrideForTests(std::nullopt);
+        engine::setFixedLocalTime(std::nullopt);
         engine::Director::instance().resetForTests();
         engine::FileUtils::instance().setWritablePath("");
         engine::UserDefault::instance().reloadForTests();
@@ -224,7 +224,7 @@ TEST_F(GlobalVarHostTest, ScreenshotIsNamedAfterTheLocalTime) {
         {{2024, 1, 5, 3, 4, 5}, "Brenquidaval-202415-345.png"},
     };
     for (const auto& c : cases) {
-        engine::setLocalTimeOverrideForTests(c.time);
+        engine::setFixedLocalTime(c.time);
         GlobalVar::jniCopyScreenshot("shots/");
         const auto calls = recording::takeCalls();
         ASSERT_EQ(calls.size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(GlobalVarHostTest, LinksOpenInTheBrowserWithoutAHostCall) {
 }
 
 TEST_F(GlobalVarHostTest, VersionIsTheApplicationsOwn) {
-    engine::Application::setVersionForTests("3.2.1");
+    engine::Application::setVersion("3.2.1");
     EXPECT_EQ(GlobalVar::jniGetVersion(), "3.2.1");
     EXPECT_THAT(recording::takeCalls(), IsEmpty());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/util/Random.h"
@@ -261,6 +263,43 @@ TEST_F(GlobalVarTest, LabelDecorationIsCopiedOntoThePressedAndDisabledImages) {
         EXPECT_FLOAT_EQ(shown->getPositionY(), 17);
     }
     EXPECT_EQ(button->getNormalImage()->getChildren().front().get(), label.get());
+}
+
+TEST_F(GlobalVarTest, DecoratingWithNothingToCopyLogsAndAddsNothing) {
+    std::vector<std::string> errors;
+    const int sink = engine::addLogSink([&](const engine::LogRecord& r) {
+        if (r.tag == "GlobalVar") errors.push_back(r.message);
+    });
+    auto button = buttonOf({100, 40});
+    auto frameless = engine::Sprite::create();
+    ASSERT_NE(frameless, nullptr);
+    ASSERT_EQ(frameless->getSpriteFrame(), nullptr);
+    auto label = engine::Label::create();
+    auto node = engine::Node::create();
+    struct NothingCase {
+        const char* what;
+        std::function<void()> decorate;
+    };
+    const std::vector<NothingCase> cases = {
+        {"null sprite", [&] { GlobalVar::addChildNodeToButton(static_cast<engine::Sprite*>(nullptr), button.get(), false, 0, 0); }},
+        {"frameless sprite", [&] { GlobalVar::addChildNodeToButton(frameless.get(), button.get(), false, 0, 0); }},
+        {"sprite, null button", [&] { GlobalVar::addChildNodeToButton(frameless.get(), nullptr, false, 0, 0); }},
+        {"null label", [&] { GlobalVar::addChildNodeToButton(static_cast<engine::Label*>(nullptr), button.get(), false, 0, 0); }},
+        {"label, null button", [&] { GlobalVar::addChildNodeToButton(label.get(), nullptr, false, 0, 0); }},
+        {"nodes, null button", [&] { GlobalVar::addChildNodeToButton(node.get(), node.get(), node.get(), nullptr, false, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        c.decorate();
+        EXPECT_EQ(errors.size(), 1u);
+        for (engine::Node* image : {button->getNormalImage(), button->getSelectedImage(), button->getDisabledImage()})
+            EXPECT_TRUE(image->getChildren().empty());
+        EXPECT_EQ(frameless->getParent(), nullptr);
+        EXPECT_EQ(label->getParent(), nullptr);
+        EXPECT_EQ(node->getParent(), nullptr);
+    }
+    engine::removeLogSink(sink);
 }
 
 TEST_F(GlobalVarTest, LayerCleanupStopsTheLayerAndItsChildrenOnly) {

@@ -4,12 +4,16 @@
 #include "toolkit/ZolebAudio.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +59,6 @@ protected:
         ZolebAudio::_musicVol = 1.0f;
         ZolebAudio::_EffectsID.clear();
         ZolebAudio::_autoLanguage = true;
-        (void)ZolebAudio::takeRecordedCalls();
         scene = engine::Scene::create();
         engine::Director::instance().runWithScene(scene);
         frame(0);
@@ -90,6 +93,13 @@ protected:
     testutil::TempFolder writable;
     engine::ScenePtr scene;
 };
+
+// Threads of this process now.
+size_t liveThreadCount() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
 
 // --- sound resolution ---
 
@@ -188,6 +198,58 @@ TEST_F(ZolebAudioTest, PreloadAndUnloadFollowThePlayRules) {
     EXPECT_EQ(AudioEngine::getState(id), AudioState::Error);
 }
 
+TEST_F(ZolebAudioTest, PreloadAsksTheEngineForTheResolvedPath) {
+    // Files that are not Ogg: the engine names the path it was asked to decode.
+    testutil::TempFolder root;
+    toolkittest::writeBytes(root.path() + "sfx/rooted.ogg", "not ogg");
+    toolkittest::writeBytes(root.path() + "sfx/voices_id/ah7.ogg", "not ogg");
+    ZolebRes::respath = root.path();
+    struct PreloadCase {
+        const char* name;
+        bool effect;
+        bool direct;
+        std::string decoded;  // the path the engine was asked for; empty: not asked
+    };
+    const std::vector<PreloadCase> cases = {
+        {"sfx/rooted", true, false, root.path() + "sfx/rooted.ogg"},
+        {"sfx/ah7", true, false, root.path() + "sfx/voices_id/ah7.ogg"},
+        {"sfx/missing", true, false, ""},
+        {"sfx/rooted", false, false, ""},
+        // Direct: the name and ".ogg" only, whatever the switch or the root.
+        {"sfx/rooted", false, true, "sfx/rooted.ogg"},
+        {"splash/sfx/jingle", true, true, "splash/sfx/jingle.ogg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.effect ? ", EFFECT on" : ", EFFECT off") + (c.direct ? ", direct" : ""));
+        setEffect(c.effect);
+        toolkittest::LogLines log;
+        ZolebAudio::preloadEffect(c.name, c.direct);
+        const auto asked = log.startingWith("preload: cannot decode ");
+        if (c.decoded.empty()) {
+            EXPECT_TRUE(asked.empty());
+        } else {
+            EXPECT_EQ(asked, std::vector<std::string>{"preload: cannot decode " + c.decoded});
+        }
+    }
+}
+
+TEST_F(ZolebAudioTest, UnloadStopsTheSoundsOfTheResolvedPathOnly) {
+    place(kLong, "sfx/voices_id/ah7.ogg");
+    place(kLong, "sfx/rooted.ogg");
+    const int voice = ZolebAudio::playEffect("sfx/ah7", 1.f, true, false);
+    const int rooted = ZolebAudio::playEffect("sfx/rooted", 1.f, true, false);
+    ASSERT_GE(voice, 0);
+    ASSERT_GE(rooted, 0);
+    // Switched off: the path is not resolved and nothing is unloaded.
+    setEffect(false);
+    ZolebAudio::unloadEffect("sfx/ah7", false);
+    EXPECT_EQ(AudioEngine::getState(voice), AudioState::Playing);
+    setEffect(true);
+    ZolebAudio::unloadEffect("sfx/ah7", false);
+    EXPECT_EQ(AudioEngine::getState(voice), AudioState::Error);
+    EXPECT_EQ(AudioEngine::getState(rooted), AudioState::Playing);
+}
+
 TEST_F(ZolebAudioTest, ThePacksSoundsPlayByTheirNames) {
     engine::FileUtils::instance().setAssetRoot(AH_ASSET_ROOT);
     toolkittest::LogLines log;
@@ -252,8 +314,6 @@ TEST_F(ZolebAudioTest, MusicPausesAndResumesWithTheApp) {
     EXPECT_TRUE(ZolebAudio::isBackgroundMusicPlaying());
     ZolebAudio::resumeBackgroundMusic();
     EXPECT_EQ(AudioEngine::getState(music), AudioState::Playing);
-    EXPECT_EQ(ZolebAudio::takeRecordedCalls(),
-              (std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}));
     ZolebAudio::stopBackgroundMusic();
     EXPECT_EQ(AudioEngine::getState(music), AudioState::Error);
     EXPECT_FALSE(ZolebAudio::isBackgroundMusicPlaying());
@@ -307,6 +367,119 @@ TEST_F(ZolebAudioTest, NoThemeWithMusicOff) {
     EXPECT_EQ(ZolebAudio::getMusicsVolume(), 1.0f);
 }
 
+TEST_F(ZolebAudioTest, TheFadeOutLowersByAFifthThenStopsTheMusic) {
+    place(kLong, "sfx/theme.ogg");
+    ZolebAudio::playBackgroundMusic("sfx/theme", true);
+    const int music = ZolebAudio::getBGMID();
+    ASSERT_GE(music, 0);
+    std::vector<float> steps;
+    std::mutex stepsMutex;
+    ZolebAudio::stopBGWith([&](float v) {
+        std::lock_guard<std::mutex> lock(stepsMutex);
+        steps.push_back(v);
+        ZolebAudio::setBGVolume(v);
+    });
+    frames(1.0, 0.1);
+    std::lock_guard<std::mutex> lock(stepsMutex);
+    // 0.8, 0.6, 0.4, 0.2, then 0: in floats the fifth step may land a hair above 0, and a last
+    // step of exactly 0 follows it.
+    ASSERT_GE(steps.size(), 5u);
+    ASSERT_LE(steps.size(), 6u);
+    for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(steps[k], 0.8f - 0.2f * static_cast<float>(k), 1e-5f) << k;
+    for (size_t k = 4; k < steps.size(); ++k) EXPECT_NEAR(steps[k], 0.f, 1e-5f) << k;
+    EXPECT_LE(steps.back(), 0.f);
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::Error);
+    EXPECT_FALSE(ZolebAudio::isBackgroundMusicPlaying());
+}
+
+TEST_F(ZolebAudioTest, GameThemesFollowTheMusicSwitchAndTheHeldMusic) {
+    // Told apart by their lengths.
+    place(kLong, "sfx/gameplay.ogg");
+    place(kShort, "sfx/gameplay1.ogg");
+    place(kMedium, "sfx/gameplay2.ogg");
+    place(kLong, "sfx/theme.ogg");
+    auto heldLength = [] { return AudioEngine::getDuration(ZolebAudio::getBGMID()); };
+
+    // The plain form replaces whatever plays and fades in from 0.
+    ZolebAudio::playMainTheme();
+    const int menu = ZolebAudio::getBGMID();
+    frames(1.0, 0.1);
+    ZolebAudio::playGameTheme();
+    EXPECT_EQ(AudioEngine::getState(menu), AudioState::Error);
+    EXPECT_NEAR(heldLength(), 8.0, 0.05);
+    EXPECT_TRUE(AudioEngine::isLoop(ZolebAudio::getBGMID()));
+    EXPECT_LT(ZolebAudio::getMusicsVolume(), 0.1f);
+    frames(4.5, 0.1);
+    EXPECT_EQ(ZolebAudio::getMusicsVolume(), 1.0f);
+
+    // The numbered form leaves held music alone.
+    const int game = ZolebAudio::getBGMID();
+    ZolebAudio::playGameTheme(2);
+    EXPECT_EQ(ZolebAudio::getBGMID(), game);
+    ZolebAudio::stopBackgroundMusic();
+    ZolebAudio::playGameTheme(2);
+    EXPECT_NEAR(heldLength(), kMediumSeconds, 0.01);
+
+    // The range form draws the number: a range of one can only give that one.
+    ZolebAudio::stopBackgroundMusic();
+    ZolebAudio::playGameTheme(1, 1);
+    EXPECT_NEAR(heldLength(), kShortSeconds, 0.01);
+
+    // "MUSIC" off: none of the three starts anything.
+    ZolebAudio::stopBackgroundMusic();
+    setMusic(false);
+    ZolebAudio::playGameTheme();
+    ZolebAudio::playGameTheme(2);
+    ZolebAudio::playGameTheme(1, 2);
+    EXPECT_FALSE(ZolebAudio::isBackgroundMusicPlaying());
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
+}
+
+TEST_F(ZolebAudioTest, TheRangedGameThemeDrawsEachNumberOfTheRange) {
+    place(kShort, "sfx/gameplay1.ogg");
+    place(kMedium, "sfx/gameplay2.ogg");
+    bool seen1 = false, seen2 = false;
+    for (int i = 0; i < 64 && !(seen1 && seen2); ++i) {
+        ZolebAudio::stopBackgroundMusic();
+        ZolebAudio::playGameTheme(1, 2);
+        const double length = AudioEngine::getDuration(ZolebAudio::getBGMID());
+        seen1 = seen1 || std::abs(length - kShortSeconds) < 0.01;
+        seen2 = seen2 || std::abs(length - kMediumSeconds) < 0.01;
+        ASSERT_TRUE(std::abs(length - kShortSeconds) < 0.01 || std::abs(length - kMediumSeconds) < 0.01) << length;
+        engine::Director::instance().resetForTests();
+    }
+    EXPECT_TRUE(seen1);
+    EXPECT_TRUE(seen2);
+}
+
+TEST_F(ZolebAudioTest, TheMelodyFileAddsTheIntegersOfSong) {
+    const std::string file = writable.path() + "melody.json";
+    ZolebAudio::_arrMelody.clear();
+    struct MelodyCase {
+        const char* json;
+        std::vector<int> after;  // the whole melody after reading it
+    };
+    const std::vector<MelodyCase> cases = {
+        {R"({"song": [3, 1, 4]})", {3, 1, 4}},
+        // Appended, not replaced; only the integers count.
+        {R"({"song": [5, "6", 7.5, null, 9], "other": [1]})", {3, 1, 4, 5, 9}},
+        {R"({"song": 12})", {3, 1, 4, 5, 9}},
+        {R"({"tune": [1]})", {3, 1, 4, 5, 9}},
+        {R"([1, 2])", {3, 1, 4, 5, 9}},
+        {R"({"song": [1, 2)", {3, 1, 4, 5, 9}},
+        {"", {3, 1, 4, 5, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        toolkittest::writeBytes(file, c.json);
+        ZolebAudio::setButtonMelodyData(file);
+        EXPECT_EQ(ZolebAudio::_arrMelody, c.after);
+    }
+    ZolebAudio::setButtonMelodyData(writable.path() + "absent.json");
+    EXPECT_EQ(ZolebAudio::_arrMelody, (std::vector<int>{3, 1, 4, 5, 9}));
+    ZolebAudio::_arrMelody.clear();
+}
+
 TEST_F(ZolebAudioTest, VolumesAreClamped) {
     ZolebAudio::setMusicsVolume(1.5f, false);
     EXPECT_EQ(ZolebAudio::getMusicsVolume(), 1.0f);
@@ -318,14 +491,67 @@ TEST_F(ZolebAudioTest, VolumesAreClamped) {
 
 TEST_F(ZolebAudioTest, TheEngineEndInterruptsTheFade) {
     place(kLong, "sfx/theme.ogg");
+    const size_t threadsBefore = liveThreadCount();
     ZolebAudio::playMainTheme();
     frames(0.3, 0.1);
-    // The end wakes the fade thread and joins it; it neither hangs nor goes on writing.
+    EXPECT_EQ(liveThreadCount(), threadsBefore + 1);
+    // The end wakes the fade thread and joins it: it neither hangs nor is left to go on writing.
     engine::Director::instance().resetForTests();
-    const float v = ZolebAudio::getMusicsVolume();
-    EXPECT_LT(v, 0.5f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(ZolebAudio::getMusicsVolume(), v);
+    EXPECT_EQ(liveThreadCount(), threadsBefore);
+    EXPECT_LT(ZolebAudio::getMusicsVolume(), 0.5f);
+}
+
+TEST_F(ZolebAudioTest, AMelodyFileNestedTooDeepAddsNoNotes) {
+    const std::string deep = "{\"song\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+    toolkittest::writeBytes(assets.path() + "deep.json", deep);
+    ZolebAudio::_arrMelody.clear();
+    ZolebAudio::setButtonMelodyData(assets.path() + "deep.json");
+    EXPECT_TRUE(ZolebAudio::_arrMelody.empty());
+}
+
+// Threads of this process alive now.
+int liveThreads() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// Bytes of address space the process holds ("VmSize").
+std::uint64_t addressSpace() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// The stack a new thread gets.
+std::uint64_t threadStackBytes() {
+    pthread_attr_t attr;
+    size_t size = 0;
+    if (pthread_getattr_default_np(&attr) == 0) {
+        pthread_attr_getstacksize(&attr, &size);
+        pthread_attr_destroy(&attr);
+    }
+    return size;
+}
+
+TEST_F(ZolebAudioTest, FinishedFadeThreadsAreGoneAfterTwoHundredThemeStarts) {
+    place(kLong, "sfx/theme.ogg");
+    constexpr int kStarts = 200;
+    const int threadsBefore = liveThreads();
+    const std::uint64_t spaceBefore = addressSpace();
+    for (int i = 0; i < kStarts; ++i) {
+        ZolebAudio::playMainTheme();
+        frames(4.1, 0.1);  // the whole fade-in: 40 steps of 0.1 s
+        ASSERT_EQ(ZolebAudio::getMusicsVolume(), 1.0f);
+        ZolebAudio::stopBackgroundMusic();
+    }
+    frame(0);
+    EXPECT_EQ(liveThreads(), threadsBefore);
+    // A finished thread that is not joined keeps its stack: 200 of them would hold 200 stacks. The C
+    // library caches a few freed stacks and arenas, so allow a quarter of that.
+    const std::uint64_t grown = addressSpace() - spaceBefore;
+    EXPECT_LT(grown, kStarts * threadStackBytes() / 4) << "grew by " << grown << " bytes";
 }
 
 // --- the sound action ---
@@ -362,7 +588,10 @@ TEST_F(ZolebAudioTest, ASoundActionPlaysOnceHoweverTheSequenceIsStepped) {
 
 // --- the device ---
 
-TEST_F(ZolebAudioTest, APlayedEffectReachesTheDevice) {
+// Needs SDL's disk audio driver and runs in real time: CTest labels it audio-device.
+class ZolebAudioDeviceTest : public ZolebAudioTest {};
+
+TEST_F(ZolebAudioDeviceTest, APlayedEffectReachesTheDevice) {
     place("sfx/ah1.ogg", "sfx/ah1.ogg");
     const std::string out = writable.path() + "mix.raw";
     // Read once, before the device opens.

@@ -3,8 +3,9 @@
 #include "toolkit/ZolebRes.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/storage/TempFolder.h"
+#include "platform/storage/ZipFixture.h"
 #include "toolkit/ZolebUserData.h"
 
 namespace {
@@ -321,85 +323,10 @@ TEST(ZolebResMarker, AFileShorterThanTheMarkerGivesNothing) {
 
 // --- extraction ---
 
-struct Entry {
-    std::string name;  // a name ending with "/" is a folder
-    std::string data;
-};
+using Entry = testutil::ZipEntry;
 
-// Traditional PKWARE encryption, for fixtures: Debian's minizip writer is built without it (with a
-// password it marks the entry encrypted but writes it plain), so encrypted entries are written raw.
-class Encryptor {
-public:
-    explicit Encryptor(const std::string& password) {
-        for (unsigned char c : password) update(c);
-    }
-    unsigned char encrypt(unsigned char plain) {
-        const unsigned t = (k2 | 2u) & 0xffffu;
-        const auto cipher = static_cast<unsigned char>(plain ^ ((t * (t ^ 1u)) >> 8));
-        update(plain);
-        return cipher;
-    }
-
-private:
-    static uint32_t crc(uint32_t c, unsigned char b) {
-        c ^= b;
-        for (int i = 0; i < 8; ++i) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        return c;
-    }
-    void update(unsigned char c) {
-        k0 = crc(k0, c);
-        k1 = (k1 + (k0 & 0xffu)) * 134775813u + 1u;
-        k2 = crc(k2, static_cast<unsigned char>(k1 >> 24));
-    }
-    uint32_t k0 = 305419896u, k1 = 591751049u, k2 = 878082192u;
-};
-
-std::string rawDeflate(const std::string& data) {
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&z, data.size()), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-// A zip written by minizip's writer; with a password every file entry is encrypted.
 void writeZip(const std::string& path, const std::vector<Entry>& entries, const std::string& password) {
-    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zf, nullptr);
-    for (const auto& e : entries) {
-        zip_fileinfo info{};
-        const bool folder = !e.name.empty() && e.name.back() == '/';
-        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
-        if (password.empty() || folder) {
-            ASSERT_EQ(zipOpenNewFileInZip3(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                           nullptr, 0),
-                      ZIP_OK);
-            if (!e.data.empty()) zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size()));
-            zipCloseFileInZip(zf);
-            continue;
-        }
-        // Flag bit 0: encrypted. The 12-byte header ends with the CRC's high byte (the password check).
-        ASSERT_EQ(zipOpenNewFileInZip4(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                       Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
-                                       0, 0, 1),
-                  ZIP_OK);
-        std::string plain = "0123456789a";
-        plain += static_cast<char>((crc >> 24) & 0xff);
-        plain += rawDeflate(e.data);
-        Encryptor enc(password);
-        std::string cipher;
-        for (unsigned char c : plain) cipher += static_cast<char>(enc.encrypt(c));
-        zipWriteInFileInZip(zf, cipher.data(), static_cast<unsigned>(cipher.size()));
-        zipCloseFileInZipRaw(zf, static_cast<uLong>(e.data.size()), crc);
-    }
-    zipClose(zf, nullptr);
+    toolkittest::writeBytes(path, testutil::makeZip(entries, password));
 }
 
 // Every file and folder under root, relative, sorted.
@@ -438,7 +365,8 @@ struct UnzipCase {
 };
 
 TEST_F(ZolebResUnzipTest, ExtractsWhatItMayAndReportsTheOutcome) {
-    const std::vector<Entry> nested = {{"a.txt", "alpha"}, {"dir/", ""}, {"dir/sub/b.txt", "beta"}, {"big.bin", kBig}};
+    const std::vector<Entry> nested = {
+        {"a.txt", "alpha"}, {"dir/", ""}, {"dir/sub/b.txt", "beta", testutil::deflateStored("beta")}, {"big.bin", kBig}};
     const std::vector<UnzipCase> cases = {
         {"nested files", nested, kPassword, kPassword, false, true,
          {"a.txt", "big.bin", "dir/", "dir/sub/", "dir/sub/b.txt"}, "(done)"},
@@ -452,6 +380,9 @@ TEST_F(ZolebResUnzipTest, ExtractsWhatItMayAndReportsTheOutcome) {
          {"ok.txt"}, "(done)"},
         {"nested .. entry", {{"dir/../../y", "evil"}, {"ok.txt", "fine"}}, kPassword, kPassword, false, true,
          {"ok.txt"}, "(done)"},
+        {"..\\ entry", {{"..\\x", "evil"}, {"ok.txt", "fine"}}, kPassword, kPassword, false, true, {"ok.txt"}, "(done)"},
+        {"backslash folders", {{"dir\\sub\\b.txt", "beta"}}, kPassword, kPassword, false, true,
+         {"dir/", "dir/sub/", "dir/sub/b.txt"}, "(done)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -475,22 +406,34 @@ TEST_F(ZolebResUnzipTest, ExtractsWhatItMayAndReportsTheOutcome) {
         if (c.ok) {
             for (const auto& e : c.entries) {
                 if (e.name.back() == '/' || e.name.find("..") != std::string::npos || e.name[0] == '/') continue;
-                EXPECT_EQ(toolkittest::readBytes(target() + e.name), e.data) << e.name;
+                std::string path = e.name;
+                std::replace(path.begin(), path.end(), '\\', '/');
+                EXPECT_EQ(toolkittest::readBytes(target() + path), e.data) << e.name;
             }
         }
     }
 }
 
-TEST_F(ZolebResUnzipTest, FixtureArchivesAreStandardEncryptedZips) {
-    // Kept for a look with another zip tool: AH_KEEP_FIXTURE_ZIP=path.
-    if (const char* keep = std::getenv("AH_KEEP_FIXTURE_ZIP")) writeZip(keep, {{"a.txt", "alpha"}}, "secret");
-    writeZip(archive(), {{"a.txt", "alpha"}}, "secret");
-    const std::string bytes = toolkittest::readBytes(archive());
-    // Local header: signature, then the general purpose flag with bit 0 set.
-    ASSERT_GT(bytes.size(), 8u);
-    EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
-    EXPECT_EQ(bytes[6] & 1, 1);
-    EXPECT_EQ(bytes.find("alpha"), std::string::npos);
+// Peak resident memory of the process so far, in bytes.
+long peakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+TEST_F(ZolebResUnzipTest, AnEntryClaimingHundredsOfMegabytesReservesNothingAndFails) {
+    // A hundred-byte archive whose one entry claims 500 MB.
+    const std::vector<Entry> claims = {{"a.txt", "alpha", testutil::deflateStored("alpha"), 500u << 20}};
+    for (const std::string password : {"", kPassword.c_str()}) {
+        SCOPED_TRACE(password.empty() ? "plain" : "encrypted");
+        writeZip(archive(), claims, password);
+        ASSERT_LT(fs::file_size(archive()), 200u);
+        const long before = peakResidentBytes();
+        EXPECT_FALSE(ZolebRes::unzipFile(archive(), true, password));
+        EXPECT_FALSE(ZolebRes::getUnzIsDone());
+        EXPECT_LT(peakResidentBytes() - before, 64L << 20);
+        EXPECT_FALSE(fs::exists(target() + "a.txt"));
+    }
 }
 
 TEST_F(ZolebResUnzipTest, SkippedEntriesAreLogged) {

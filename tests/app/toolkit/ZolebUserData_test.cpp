@@ -1,9 +1,9 @@
 #include "toolkit/ZolebUserData.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 
 #include <climits>
+#include <clocale>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,21 +13,17 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/util/Random.h"
 #include "platform/storage/TempFolder.h"
+#include "platform/storage/ZipFixture.h"
 
 namespace {
 
-// A zip with the given entries, written by minizip's writer.
+// A zip with the given entries, stored; also written to path.
 std::string makeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    for (auto& [name, data] : entries) {
-        zip_fileinfo info{};
-        zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size()));
-        zipCloseFileInZip(zf);
-    }
-    zipClose(zf, nullptr);
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::vector<testutil::ZipEntry> zipEntries;
+    for (const auto& [name, data] : entries) zipEntries.push_back({name, data});
+    const std::string bytes = testutil::makeZip(zipEntries);
+    testutil::writeFileRaw(path, bytes);
+    return bytes;
 }
 
 std::string repeatText(const std::string& piece, size_t length) {
@@ -183,6 +179,47 @@ TEST_F(ZolebUserDataTest, TypedValuesAreScrambledFromTheirPlainTexts) {
         EXPECT_EQ(plain.substr(word.size() + 3), word);
         for (char c : plain.substr(word.size(), 3)) EXPECT_LT(ZolebUserData::_alphabets.find(c), 41u) << c;
     }
+}
+
+// Sets the C locale's numbers to one with a decimal comma while alive; the old one comes back after.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : old_(std::setlocale(LC_ALL, nullptr)) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+                name_ = name;
+                return;
+            }
+        }
+        std::setlocale(LC_ALL, old_.c_str());
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_ALL, old_.c_str()); }
+    // Empty when the machine has no such locale.
+    const std::string& name() const { return name_; }
+
+private:
+    std::string old_;
+    std::string name_;
+};
+
+TEST_F(ZolebUserDataTest, FloatsUseAPointWhateverTheLocale) {
+    ZolebUserData::init();
+    ZolebUserData::SaveFloatData("ZIP_SIZE", 1234.5f);
+    DecimalCommaLocale locale;
+    if (locale.name().empty()) GTEST_SKIP() << "no locale with a decimal comma here (scripts/setup generates de_DE.UTF-8)";
+    auto plainOf = [&](const std::string& key) { return ZolebUserData::_DecryptString(storedValueOf(key)); };
+    // Written before the switch, read after it.
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("ZIP_SIZE", 0.f), 1234.5f);
+    ZolebUserData::SaveFloatData("F", 2.5f);
+    EXPECT_EQ(plainOf("F"), "2.500000");
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("F", 0.f), 2.5f);
+    ZolebUserData::SaveFloatData("N", -0.125f);
+    EXPECT_EQ(plainOf("N"), "-0.125000");
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("N", 1.f), -0.125f);
+    // The default's text is written the same way: a stored value equal to it reads as missing.
+    ZolebUserData::SaveFloatData("D", 0.5f);
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("D", 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(ZolebUserData::LoadFloatData("absent", 3.25f), 3.25f);
 }
 
 TEST_F(ZolebUserDataTest, PlainEntryIsTakenOverUnlessItIsTheDefault) {

@@ -60,6 +60,27 @@ TEST_F(EngineClockTest, EndInterruptsALongSleep) {
     EXPECT_FALSE(result.load());
 }
 
+TEST_F(EngineClockTest, ThreadsFinishingOnTheWayLeaveTheSleepersToTheEnd) {
+    std::atomic<int> shortRuns{0};
+    std::atomic<int> ticks{0};
+    std::atomic<bool> stopped{false};
+    clock().startThread("long", [&] {
+        while (clock().sleepFor(0.1)) ++ticks;
+        stopped = true;
+    });
+    for (int i = 0; i < 50; ++i) {
+        clock().startThread("short", [&] {
+            if (clock().sleepFor(0.05)) ++shortRuns;
+        });
+        frames(0.1, 6);
+    }
+    EXPECT_EQ(shortRuns.load(), 50);
+    EXPECT_EQ(ticks.load(), 50);
+    EXPECT_FALSE(stopped.load());
+    director().end();
+    EXPECT_TRUE(stopped.load());
+}
+
 TEST_F(EngineClockTest, ThreadStartedAfterTheEndDoesNotRun) {
     director().end();
     std::atomic<bool> ran{false};

@@ -356,6 +356,28 @@ TEST_F(MenuTouchTest, CancelledTouchUnselectsWithoutActivating) {
     EXPECT_EQ(activations, 0);
 }
 
+TEST_F(MenuTouchTest, MenuDisabledDuringATouchDoesNotActivateOnItsEnd) {
+    // Disabled while the finger is down (a time-out closing the screen), then the finger lifts.
+    events().dispatchTouchBegan(0, {200, 100});
+    menu->setEnabled(false);
+    EXPECT_FALSE(button->isSelected());
+    events().dispatchTouchEnded(0, {200, 100});
+    EXPECT_EQ(activations, 0);
+
+    // Enabled again before the end: that touch still activates nothing; the next one does.
+    menu->setEnabled(true);
+    events().dispatchTouchBegan(1, {200, 100});
+    menu->setEnabled(false);
+    menu->setEnabled(true);
+    events().dispatchTouchMoved(1, {201, 100});
+    EXPECT_FALSE(button->isSelected());
+    events().dispatchTouchEnded(1, {200, 100});
+    EXPECT_EQ(activations, 0);
+    tap({200, 100});
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(behindTouches, 0);
+}
+
 TEST_F(MenuTouchTest, MenuWhoseTouchEndWasLostTakesTheNextTouch) {
     events().dispatchTouchBegan(0, {200, 100});
     // No end for touch 0; the next one reuses its id.

@@ -145,7 +145,8 @@ TEST_F(DownloaderTest, FileAppearsOnlyOnceCompleteWhileItStreamsIntoPart) {
     const std::string path = tmp_.path() + "stream.bin";
     d.createDownloadFileTask(server_.url("/stream"), path, "stream");
     ASSERT_TRUE(pumpFramesUntil([&] { return halfSent && testutil::filesEndingWith(tmp_.path(), ".part").size() == 1; }));
-    testutil::pumpFramesFor(0.1);
+    // The server holds the second half back: frames come and go, the file does not appear.
+    for (int i = 0; i < 6; ++i) director().mainLoop(1.0 / 60, true);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(anyOutcome());
     release = true;
@@ -196,7 +197,9 @@ TEST_F(DownloaderTest, ADestroyedDownloaderDropsItsCompletions) {
     }
     // The transfer still runs and lands; only the report is dropped.
     ASSERT_TRUE(pumpFramesUntil([&] { return fs::exists(path); }));
-    testutil::pumpFramesFor(0.2);
+    // Its report is posted by now; the frame after runs it, and it is dropped.
+    ASSERT_TRUE(testutil::networkCaughtUp());
+    director().mainLoop(1.0 / 60, true);
     EXPECT_EQ(calls, 0);
 }
 

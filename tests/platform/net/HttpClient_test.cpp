@@ -90,11 +90,8 @@ TEST_F(HttpClientTest, CompletionRunsOnTheMainThreadDuringAFrame) {
         ran = true;
     });
     // Without frames the completion waits in the main-thread queue, however long the request took.
-    ASSERT_TRUE([&] {
-        for (int i = 0; i < 500 && server_.targets().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return !server_.targets().empty();
-    }());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(testutil::networkCaughtUp());
+    EXPECT_EQ(server_.targets().size(), 1u);
     EXPECT_FALSE(ran);
     ASSERT_TRUE(pumpFramesUntil([&] { return ran.load(); }));
     EXPECT_FALSE(ranElsewhere);

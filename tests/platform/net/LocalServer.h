@@ -1,6 +1,7 @@
 #pragma once
 // An HTTP server on 127.0.0.1 at a free port, listening on its own thread for the test's lifetime,
-// plus a frame pump that waits (in real time) for network completions to reach the main thread.
+// plus a frame pump that waits (in real time) for network completions to reach the main thread, and a
+// wait for the network thread to finish what was queued before it.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -10,13 +11,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/net/CurlTransfer.h"
 
 namespace testutil {
 
@@ -100,9 +104,17 @@ inline bool pumpFramesUntil(const std::function<bool()>& done, double realSecond
     return done();
 }
 
-// Steps frames for realSeconds of wall time (to show that nothing arrives).
-inline void pumpFramesFor(double realSeconds) {
-    pumpFramesUntil([] { return false; }, realSeconds);
+
+// Waits, without stepping a frame, until no transfer is in flight: every request made before this call
+// has been answered and its completion posted to the main thread. False when that takes longer than
+// realSeconds.
+inline bool networkCaughtUp(double realSeconds = 5.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (engine::transfersInFlight() > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace testutil

@@ -67,6 +67,42 @@ TEST_F(AtlasRead, BrokenAtlasTextGivesNothingAndLogs) {
     }
 }
 
+TEST_F(AtlasRead, CoordinatesNearTheIntRangeGiveAnErrorOrAFittingRegion) {
+    const std::string page = "page: test.png\nsize: 12, 4\n";
+    struct Case {
+        const char* what;
+        std::string region;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"x at the int maximum", "region: a\n  xy: 2147483647, 0\n  size: 4, 4\n", false},
+        {"height at the int maximum", "region: a\n  xy: 0, 2\n  size: 4, 2147483647\n", false},
+        {"both at the maximum", "region: a\n  xy: 2147483647, 2147483647\n  size: 2147483647, 2147483647\n", false},
+        {"x past the int range", "region: a\n  xy: 2147483648, 0\n  size: 4, 4\n", false},
+        {"width far past the int range", "region: a\n  xy: 0, 0\n  size: 99999999999999999999, 4\n", false},
+        {"x at the int minimum", "region: a\n  xy: -2147483648, 0\n  size: 4, 4\n", false},
+        {"one pixel past the page", "region: a\n  xy: 9, 0\n  size: 4, 4\n", false},
+        {"the whole page", "region: a\n  xy: 0, 0\n  size: 12, 4\n", true},
+        {"with a plus sign", "region: a\n  xy: +8, 0\n  size: 4,4\n", true},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        auto atlas = Atlas::createFromText(page + c.region, folder_);
+        EXPECT_EQ(atlas != nullptr, c.read) << c.what;
+        EXPECT_EQ(log.lines.empty(), c.read) << c.what;
+        if (atlas) {
+            EXPECT_LE(atlas->findRegion("a")->u2, 1.f) << c.what;
+            EXPECT_LE(atlas->findRegion("a")->v2, 1.f) << c.what;
+        }
+    }
+
+    // A page claiming the int maximum holds a region at its far edge.
+    auto huge = Atlas::createFromText("page: test.png\nsize: 2147483647, 4\nregion: a\n  xy: 2147483643, 0\n  size: 4, 4\n",
+                                      folder_);
+    ASSERT_TRUE(huge);
+    EXPECT_FLOAT_EQ(huge->findRegion("a")->u2, 1.f);
+}
+
 TEST_F(AtlasRead, MissingFileLogsOnce) {
     LogCapture log;
     EXPECT_EQ(Atlas::createFromFile(path("nowhere.atlas")), nullptr);
@@ -181,6 +217,16 @@ TEST_F(SkeletonDataRead, BrokenSkeletonsGiveNothingAndLogOneLine) {
          R"({"bones": [{"name": "a"}], "animations": {"m": {"bones": {"a": {"rotate":
              [{"time": 1, "value": 0}, {"time": 0.5, "value": 1}]}}}}})"},
         {"number as text", R"({"bones": [{"name": "a", "x": "1"}]})"},
+        {"number past the float range", R"({"bones": [{"name": "a", "x": 1e300}]})"},
+        {"duration past the float range",
+         R"({"bones": [{"name": "a"}], "animations": {"m": {"duration": -1e39, "bones": {}}}})"},
+        {"arrays nested a million deep", std::string(1000000, '[') + std::string(1000000, ']')},
+        {"objects nested a million deep inside an animation",
+         R"({"bones": [{"name": "a"}], "animations": )" + [] {
+             std::string s;
+             for (int i = 0; i < 1000000; ++i) s += R"({"m":)";
+             return s + "1" + std::string(1000000, '}');
+         }() + "}"},
     };
     for (const auto& [what, json] : broken) {
         LogCapture log;

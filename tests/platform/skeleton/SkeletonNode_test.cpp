@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -127,6 +128,64 @@ TEST_F(SkeletonNodeTest, OneLongFrameCompletesEveryLoopItCrosses) {
     node->setAnimation(0, "turn", true);
     node->update(2.5f);
     EXPECT_EQ(loops, (std::vector<int>{1, 2}));
+}
+
+// A looping animation of a tiny duration ends a huge number of loops in one frame.
+struct TinyLoopCase {
+    const char* what;
+    std::string animation;  // the "tiny" animation's JSON
+    double loopsPerSecond;  // 1 / duration
+};
+
+const std::vector<TinyLoopCase> kTinyLoops = {
+    {"duration 1e-8", R"({"duration": 1e-8, "bones": {}})", 1e8},
+    {"duration 1e-30", R"({"duration": 1e-30, "bones": {}})", 1e30},
+    {"duration 1e-45", R"({"duration": 1e-45, "bones": {}})", 1e45},
+    {"key times alone", R"({"bones": {"arm": {"rotate": [{"time": 0, "value": 0}, {"time": 1e-30, "value": 9}]}}})", 1e30},
+};
+
+SkeletonNodePtr tinyLoopNode(const TinyLoopCase& c, skeleton::SkeletonDataPtr& data) {
+    data = SkeletonData::createFromJson(R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+        "animations": {"tiny": )" + c.animation + R"(, "turn": {"bones": {"arm": {"rotate": [{"time": 0, "value": 0},
+        {"time": 1, "value": 90}]}}}}})",
+                                        nullptr);
+    return data ? SkeletonNode::createWithData(data) : nullptr;
+}
+
+TEST_F(SkeletonNodeTest, ATinyLoopReportsItsLatestLoopsAndAFairCount) {
+    for (const auto& c : kTinyLoops) {
+        SCOPED_TRACE(c.what);
+        skeleton::SkeletonDataPtr data;
+        auto node = tinyLoopNode(c, data);
+        ASSERT_TRUE(node);
+        std::vector<int> loops;
+        node->setCompleteListener([&](int, const std::string&, int n) { loops.push_back(n); });
+        node->setAnimation(0, "tiny", true);
+        node->update(1.f);
+        // At most 16 records a step, the last with the loop count so far (held at the int maximum).
+        ASSERT_FALSE(loops.empty());
+        EXPECT_LE(loops.size(), 16u);
+        const double expected = std::min(c.loopsPerSecond, 2147483647.0);
+        EXPECT_NEAR(loops.back(), expected, expected * 1e-6);
+        for (size_t i = 1; i < loops.size(); ++i) EXPECT_EQ(loops[i], loops[i - 1] + 1);
+        loops.clear();
+        node->update(1.f);
+        EXPECT_LE(loops.size(), 16u);
+    }
+}
+
+TEST_F(SkeletonNodeTest, AnAnimationQueuedBehindATinyLoopStartsWhenTheLoopInProgressEnds) {
+    for (const auto& c : kTinyLoops) {
+        SCOPED_TRACE(c.what);
+        skeleton::SkeletonDataPtr data;
+        auto node = tinyLoopNode(c, data);
+        ASSERT_TRUE(node);
+        node->setAnimation(0, "tiny", true);
+        node->update(0.5f);
+        node->addAnimation(0, "turn", false);
+        node->update(0.01f);
+        EXPECT_EQ(node->getCurrentAnimation(0), "turn");
+    }
 }
 
 TEST_F(SkeletonNodeTest, AMixBlendsTheTwoPosesOverItsDuration) {

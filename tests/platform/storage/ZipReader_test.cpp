@@ -4,12 +4,15 @@
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "TempFolder.h"
+#include "ZipFixture.h"
 
 namespace {
 
@@ -23,6 +26,21 @@ struct ZipEntryDef {
 };
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Raw deflate through zlib, for entries the archive maker is to store deflated.
+std::string deflated(const std::string& data) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
 
 // Writes an archive with minizip's writer, entries in the given order.
 void makeZip(const std::string& path, const std::vector<ZipEntryDef>& entries) {
@@ -152,43 +170,13 @@ TEST_F(ZipReaderTest, DamagedEntryGivesEmptyAndOthersStillRead) {
     EXPECT_EQ(zip->entryData("good.txt"), bytesOf("fine"));
 }
 
-// One stored entry whose headers record `claimedSize` bytes, whatever it holds; its CRC is right.
-std::string zipWithRecordedSize(const std::string& name, const std::string& data, uint32_t claimedSize) {
-    std::string out;
-    auto u16 = [&out](unsigned v) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>((v >> 8) & 0xFF));
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    const auto crc = static_cast<uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-    const auto size = static_cast<uint32_t>(data.size());
-    const auto nameLength = static_cast<unsigned>(name.size());
-    u32(0x04034b50);  // local header
-    u16(20), u16(0), u16(0), u16(0), u16(0);
-    u32(crc), u32(size), u32(claimedSize), u16(nameLength), u16(0);
-    out += name + data;
-    const auto centralAt = static_cast<uint32_t>(out.size());
-    u32(0x02014b50);  // central header
-    u16(20), u16(20), u16(0), u16(0), u16(0), u16(0);
-    u32(crc), u32(size), u32(claimedSize), u16(nameLength), u16(0), u16(0), u16(0), u16(0), u32(0), u32(0);
-    out += name;
-    const auto centralSize = static_cast<uint32_t>(out.size()) - centralAt;
-    u32(0x06054b50);  // end record
-    u16(0), u16(0), u16(1), u16(1), u32(centralSize), u32(centralAt), u16(0);
-    return out;
-}
-
 // minizip checks the CRC only once the recorded size is read, so a short entry would pass unchecked.
 TEST_F(ZipReaderTest, EntryShorterThanItsRecordedSizeGivesEmpty) {
     const std::string data = "only a few bytes";
     for (uint32_t claimed : {static_cast<uint32_t>(data.size()) + 1, 0xFFFFFFF0u}) {
         SCOPED_TRACE(claimed);
         const std::string lying = tmp_.path() + "lying.zip";
-        testutil::writeFileRaw(lying, zipWithRecordedSize("big.bin", data, claimed));
+        testutil::writeFileRaw(lying, testutil::makeZip({{"big.bin", data, std::nullopt, claimed}}));
         auto zip = ZipReader::open(lying);
         ASSERT_NE(zip, nullptr);
         ASSERT_TRUE(zip->hasEntry("big.bin"));
@@ -196,10 +184,157 @@ TEST_F(ZipReaderTest, EntryShorterThanItsRecordedSizeGivesEmpty) {
     }
     // The same layout with the true size reads back.
     const std::string honest = tmp_.path() + "honest.zip";
-    testutil::writeFileRaw(honest, zipWithRecordedSize("big.bin", data, static_cast<uint32_t>(data.size())));
+    testutil::writeFileRaw(honest, testutil::makeZip({{"big.bin", data}}));
     auto zip = ZipReader::open(honest);
     ASSERT_NE(zip, nullptr);
     EXPECT_EQ(zip->entryData("big.bin"), bytesOf(data));
+}
+
+// --- the traditional PKWARE encryption ---
+
+// Made by Info-ZIP's zip 3.0 ("zip -P secret"), an independent maker: "names.txt" deflated and
+// "s.txt" stored, both encrypted, with their sizes after the data (so the password check is the
+// time's high byte).
+const char kInfoZipArchive[] =
+    "\x50\x4b\x03\x04\x14\x00\x09\x00\x08\x00\xbb\x8e\x9b\x5d\x1b\xf3"
+    "\x5a\x9c\x21\x00\x00\x00\x98\x00\x00\x00\x09\x00\x00\x00\x6e\x61"
+    "\x6d\x65\x73\x2e\x74\x78\x74\xe6\x50\xed\x0c\xc3\xc5\xcf\x56\xad"
+    "\x3d\x43\x3e\x69\x52\x51\xbf\x1b\x22\x0a\x66\x68\x34\xef\x29\xf9"
+    "\x29\x4b\x63\x5b\x1d\xb2\x0a\x21\x50\x4b\x07\x08\x1b\xf3\x5a\x9c"
+    "\x21\x00\x00\x00\x98\x00\x00\x00\x50\x4b\x03\x04\x0a\x00\x09\x00"
+    "\x00\x00\xb9\x8e\x9b\x5d\xea\x59\x06\x6c\x19\x00\x00\x00\x0d\x00"
+    "\x00\x00\x05\x00\x00\x00\x73\x2e\x74\x78\x74\x3d\xa1\xb2\x05\x23"
+    "\x9b\xfd\xf1\x3d\x73\x1e\xf4\x24\x8d\x13\xce\x7d\x63\xf9\x4f\x3a"
+    "\x9a\xa9\xa3\x35\x50\x4b\x07\x08\xea\x59\x06\x6c\x19\x00\x00\x00"
+    "\x0d\x00\x00\x00\x50\x4b\x01\x02\x1e\x03\x14\x00\x09\x00\x08\x00"
+    "\xbb\x8e\x9b\x5d\x1b\xf3\x5a\x9c\x21\x00\x00\x00\x98\x00\x00\x00"
+    "\x09\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x00\x00"
+    "\x00\x00\x6e\x61\x6d\x65\x73\x2e\x74\x78\x74\x50\x4b\x01\x02\x1e"
+    "\x03\x0a\x00\x09\x00\x00\x00\xb9\x8e\x9b\x5d\xea\x59\x06\x6c\x19"
+    "\x00\x00\x00\x0d\x00\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\xa4\x81\x58\x00\x00\x00\x73\x2e\x74\x78\x74\x50\x4b"
+    "\x05\x06\x00\x00\x00\x00\x02\x00\x02\x00\x6a\x00\x00\x00\xa4\x00"
+    "\x00\x00\x00\x00";
+const std::string kNamesText = [] {
+    std::string s;
+    for (int i = 0; i < 8; ++i) s += "Ar-Rahman Ar-Rahim ";
+    return s;
+}();
+
+TEST_F(ZipReaderTest, EncryptedEntriesReadWithTheRightPasswordOnly) {
+    const std::string path = tmp_.path() + "locked.zip";
+    testutil::writeFileRaw(path, std::string(kInfoZipArchive, sizeof kInfoZipArchive - 1));
+    auto zip = ZipReader::open(path);
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(zip->entryData("names.txt", "secret"), bytesOf(kNamesText));
+    EXPECT_EQ(zip->entryData("s.txt", "secret"), bytesOf("stored bytes\n"));
+    for (const std::string wrong : {"", "Secret", "secret ", "s"}) {
+        EXPECT_TRUE(zip->entryData("names.txt", wrong).empty()) << wrong;
+        EXPECT_TRUE(zip->entryData("s.txt", wrong).empty()) << wrong;
+    }
+
+    // The tests' own archive maker writes what the reader takes (the password check is the CRC's).
+    testutil::writeFileRaw(path, testutil::makeZip({{"a.txt", "alpha"}, {"b.txt", kNamesText, deflated(kNamesText)}},
+                                                   "pass word"));
+    zip = ZipReader::open(path);
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(zip->entryData("a.txt", "pass word"), bytesOf("alpha"));
+    EXPECT_EQ(zip->entryData("b.txt", "pass word"), bytesOf(kNamesText));
+    EXPECT_TRUE(zip->entryData("a.txt", "password").empty());
+    // A password for an entry that is not encrypted is not used.
+    testutil::writeFileRaw(path, testutil::makeZip({{"a.txt", "alpha"}}));
+    zip = ZipReader::open(path);
+    EXPECT_EQ(zip->entryData("a.txt", "unused"), bytesOf("alpha"));
+}
+
+// --- extraction ---
+
+// Every file and folder under root, relative, sorted.
+std::vector<std::string> treeOf(const std::string& root) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        out.push_back(std::filesystem::relative(e.path(), root).generic_string() + (e.is_directory() ? "/" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct ExtractCase {
+    const char* what;
+    std::vector<testutil::ZipEntry> entries;
+    std::string password;  // the archive's and the extraction's
+    bool ok;
+    std::vector<std::string> tree;  // under the target folder
+    std::vector<std::string> skipped;  // names in the skip log line
+};
+
+TEST_F(ZipReaderTest, ExtractionWritesWhatStaysInsideTheFolder) {
+    const std::string many(3 * 8192 + 5, 'm');  // several chunks
+    const std::vector<ExtractCase> cases = {
+        {"files and folders", {{"a.txt", "alpha"}, {"d/", ""}, {"d/e/b.txt", "beta", deflated("beta")}, {"m.bin", many}},
+         "", true, {"a.txt", "d/", "d/e/", "d/e/b.txt", "m.bin"}, {}},
+        {"encrypted", {{"a.txt", "alpha"}, {"m.bin", many, deflated(many)}}, "pw", true, {"a.txt", "m.bin"}, {}},
+        {"outside the folder",
+         {{"../up.txt", "x"}, {"/tmp/ah_zip_abs", "x"}, {"d/../../up2", "x"}, {"..\\up3", "x"}, {"\\abs", "x"},
+          {"C:/win.txt", "x"}, {"", "x"}, {"in.txt", "fine"}},
+         "", true, {"in.txt"}, {"../up.txt", "/tmp/ah_zip_abs", "d/../../up2", "..\\up3", "\\abs", "C:/win.txt", ""}},
+        {"backslashes as folders", {{"d\\e\\b.txt", "beta"}, {"f\\", ""}}, "", true, {"d/", "d/e/", "d/e/b.txt", "f/"}, {}},
+        {"dots that stay inside", {{"d/./a..b/c.txt", "c"}}, "", true, {"d/", "d/a..b/", "d/a..b/c.txt"}, {}},
+        {"bad CRC stops it", {{"a.txt", "alpha"}, {"b.txt", "beta", std::nullopt, std::nullopt, 1234u}, {"c.txt", "c"}},
+         "", false, {"a.txt"}, {}},
+        {"claims more than it holds", {{"a.txt", "alpha", deflated("alpha"), 500u << 20}}, "", false, {}, {}},
+        {"claims less than it holds", {{"a.txt", many, deflated(many), 10u}}, "pw", false, {}, {}},
+        {"a file where a folder goes", {{"a", "x"}, {"a/b.txt", "y"}}, "", false, {"a"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::TempFolder top;
+        const std::string target = top.path() + "target/";
+        testutil::writeFileRaw(top.path() + "in.zip", testutil::makeZip(c.entries, c.password));
+        auto zip = ZipReader::open(top.path() + "in.zip");
+        ASSERT_NE(zip, nullptr);
+        std::vector<std::pair<size_t, size_t>> progress;
+        std::vector<std::string> lines;
+        const int sink = engine::addLogSink([&](const engine::LogRecord& r) { lines.push_back(r.message); });
+        const bool ok = zip->extractTo(target, c.password, [&](size_t i, size_t n) { progress.emplace_back(i, n); });
+        engine::removeLogSink(sink);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(treeOf(target), c.tree);
+        // Nothing beside the target folder: only the archive and the folder itself.
+        EXPECT_EQ(treeOf(top.path()).size(), treeOf(target).size() + 2);
+        EXPECT_FALSE(std::filesystem::exists("/tmp/ah_zip_abs"));
+        std::vector<std::string> skipped;
+        for (const auto& l : lines)
+            if (l.rfind("skipped archive entry outside the folder: ", 0) == 0) skipped.push_back(l.substr(42));
+        EXPECT_EQ(skipped, c.skipped);
+        // One call per entry reached, numbered from 1, with the count.
+        ASSERT_FALSE(progress.empty());
+        for (size_t i = 0; i < progress.size(); ++i) EXPECT_EQ(progress[i], std::make_pair(i + 1, c.entries.size()));
+        if (c.ok) {
+            EXPECT_EQ(progress.size(), c.entries.size());
+            for (const auto& e : c.entries) {
+                std::string name = e.name;
+                std::replace(name.begin(), name.end(), '\\', '/');
+                if (std::find(c.tree.begin(), c.tree.end(), name) != c.tree.end() && name.back() != '/') {
+                    EXPECT_EQ(testutil::readFileRaw(target + name), e.data) << name;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ZipReaderTest, ExtractionReplacesFilesAndAWrongPasswordWritesNothing) {
+    testutil::TempFolder top;
+    testutil::writeFileRaw(top.path() + "a.txt", "old");
+    testutil::writeFileRaw(top.path() + "in.zip", testutil::makeZip({{"a.txt", "new"}}, "pw"));
+    auto zip = ZipReader::open(top.path() + "in.zip");
+    ASSERT_NE(zip, nullptr);
+    EXPECT_FALSE(zip->extractTo(top.path(), "wrong"));
+    EXPECT_FALSE(zip->extractTo(top.path(), ""));
+    EXPECT_EQ(testutil::readFileRaw(top.path() + "a.txt"), "old");
+    EXPECT_TRUE(zip->extractTo(top.path(), "pw"));
+    EXPECT_EQ(testutil::readFileRaw(top.path() + "a.txt"), "new");
+    // No temporary file stays behind.
+    EXPECT_EQ(treeOf(top.path()), (std::vector<std::string>{"a.txt", "in.zip"}));
 }
 
 }  // namespace

@@ -17,19 +17,19 @@ engine::LocalTime systemNow() {
 
 class LocalTimeTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::setLocalTimeOverrideForTests(std::nullopt); }
+    void TearDown() override { engine::setFixedLocalTime(std::nullopt); }
 };
 
 TEST_F(LocalTimeTest, OverrideIsReturnedExactly) {
     for (LocalTime fixed : {LocalTime{2024, 2, 29, 23, 59, 59}, LocalTime{1999, 12, 31, 0, 0, 0}, LocalTime{2030, 1, 1, 12, 30, 5}}) {
-        engine::setLocalTimeOverrideForTests(fixed);
+        engine::setFixedLocalTime(fixed);
         EXPECT_EQ(engine::localTimeNow(), fixed);
     }
 }
 
 TEST_F(LocalTimeTest, WithoutOverrideFollowsTheSystemClock) {
-    engine::setLocalTimeOverrideForTests(LocalTime{2000, 1, 1, 0, 0, 0});
-    engine::setLocalTimeOverrideForTests(std::nullopt);
+    engine::setFixedLocalTime(LocalTime{2000, 1, 1, 0, 0, 0});
+    engine::setFixedLocalTime(std::nullopt);
     LocalTime before = systemNow();
     LocalTime now = engine::localTimeNow();
     LocalTime after = systemNow();

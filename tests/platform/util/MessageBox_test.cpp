@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -13,12 +14,12 @@
 
 namespace {
 
+using Box = std::pair<std::string, std::string>;  // message, title
+
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        engine::clearRecordedMessageBoxes();
-        engine::setMessageBoxHandler(nullptr);
         sinkId_ = engine::addLogSink([this](const engine::LogRecord& r) {
             std::lock_guard<std::mutex> lock(logMutex_);  // sinks run on the thread that logs
             if (r.tag == "MessageBox") logged_.push_back(r.message);
@@ -27,57 +28,60 @@ protected:
     void TearDown() override {
         engine::removeLogSink(sinkId_);
         engine::setMessageBoxHandler(nullptr);
-        engine::clearRecordedMessageBoxes();
         engine::setLogToStderr(true);
+    }
+    // Installs a handler that keeps every box it is handed.
+    void collect() {
+        engine::setMessageBoxHandler([this](const std::string& m, const std::string& t) {
+            std::lock_guard<std::mutex> lock(boxesMutex_);
+            boxes_.emplace_back(m, t);
+        });
+    }
+    std::vector<Box> boxes() {
+        std::lock_guard<std::mutex> lock(boxesMutex_);
+        return boxes_;
     }
     int sinkId_ = 0;
     std::mutex logMutex_;
     std::vector<std::string> logged_;
+    std::mutex boxesMutex_;
+    std::vector<Box> boxes_;
 };
 
-TEST_F(MessageBoxTest, RecordsInCallOrderAndLogs) {
+TEST_F(MessageBoxTest, TheHandlerGetsEachBoxInCallOrderAndEachIsLogged) {
+    collect();
     engine::showMessageBox("No connection", "Error");
     engine::showMessageBox("Try again later", "Notice");
-
-    auto boxes = engine::recordedMessageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].message, "No connection");
-    EXPECT_EQ(boxes[0].title, "Error");
-    EXPECT_EQ(boxes[1].message, "Try again later");
-    EXPECT_EQ(boxes[1].title, "Notice");
-
+    EXPECT_EQ(boxes(), (std::vector<Box>{{"No connection", "Error"}, {"Try again later", "Notice"}}));
     ASSERT_EQ(logged_.size(), 2u);
     EXPECT_NE(logged_[0].find("No connection"), std::string::npos);
     EXPECT_NE(logged_[0].find("Error"), std::string::npos);
-
-    engine::clearRecordedMessageBoxes();
-    EXPECT_TRUE(engine::recordedMessageBoxes().empty());
 }
 
-TEST_F(MessageBoxTest, HandlerGetsEachBoxUntilRemoved) {
-    std::vector<std::pair<std::string, std::string>> handled;
-    engine::setMessageBoxHandler([&](const std::string& m, const std::string& t) { handled.emplace_back(m, t); });
+TEST_F(MessageBoxTest, WithoutAHandlerABoxIsOnlyLogged) {
+    collect();
     engine::showMessageBox("one", "T1");
     engine::setMessageBoxHandler(nullptr);
     engine::showMessageBox("two", "T2");
-
-    ASSERT_EQ(handled.size(), 1u);
-    EXPECT_EQ(handled[0], (std::pair<std::string, std::string>{"one", "T1"}));
-    EXPECT_EQ(engine::recordedMessageBoxes().size(), 2u) << "recorded with or without a handler";
+    EXPECT_EQ(boxes(), (std::vector<Box>{{"one", "T1"}}));
+    EXPECT_EQ(logged_.size(), 2u);
 }
 
-TEST_F(MessageBoxTest, HandlerMayShowAnotherBoxAndReadTheList) {
-    size_t seenInside = 0;
+TEST_F(MessageBoxTest, AHandlerMayShowAnotherBoxAndReplaceItself) {
+    std::vector<std::string> seen;
     engine::setMessageBoxHandler([&](const std::string& m, const std::string&) {
-        seenInside = engine::recordedMessageBoxes().size();
+        seen.push_back(m);
         if (m == "outer") engine::showMessageBox("inner", "");
+        if (m == "last") engine::setMessageBoxHandler(nullptr);
     });
     engine::showMessageBox("outer", "");
-    EXPECT_EQ(seenInside, 2u);
-    EXPECT_EQ(engine::recordedMessageBoxes().size(), 2u);
+    engine::showMessageBox("last", "");
+    engine::showMessageBox("unseen", "");
+    EXPECT_EQ(seen, (std::vector<std::string>{"outer", "inner", "last"}));
 }
 
-TEST_F(MessageBoxTest, RecordsEveryBoxFromManyThreads) {
+TEST_F(MessageBoxTest, EveryBoxFromManyThreadsReachesTheHandler) {
+    collect();
     constexpr int kThreads = 8;
     constexpr int kPerThread = 200;
     std::vector<std::thread> threads;
@@ -88,13 +92,13 @@ TEST_F(MessageBoxTest, RecordsEveryBoxFromManyThreads) {
     }
     for (auto& th : threads) th.join();
 
-    auto boxes = engine::recordedMessageBoxes();
-    ASSERT_EQ(boxes.size(), static_cast<size_t>(kThreads * kPerThread));
+    const auto all = boxes();
+    ASSERT_EQ(all.size(), static_cast<size_t>(kThreads * kPerThread));
     std::set<std::string> messages;
-    for (const auto& b : boxes) messages.insert(b.message);
-    EXPECT_EQ(messages.size(), boxes.size()) << "none lost or doubled";
+    for (const auto& b : all) messages.insert(b.first);
+    EXPECT_EQ(messages.size(), all.size()) << "none lost or doubled";
     std::lock_guard<std::mutex> lock(logMutex_);
-    EXPECT_EQ(logged_.size(), boxes.size());
+    EXPECT_EQ(logged_.size(), all.size());
 }
 
 }  // namespace

@@ -80,6 +80,11 @@ public final class Recorder {
         return outcome.get();
     }
 
+    /** The options the VM was started with, one a line. */
+    public static String vmOptions() {
+        return String.join("\n", java.lang.management.ManagementFactory.getRuntimeMXBean().getInputArguments());
+    }
+
     /** "daemon" or "user" for a live thread of that name, "" when there is none. */
     public static String describeThread(String name) {
         for (Thread thread : Thread.getAllStackTraces().keySet()) {

@@ -16,10 +16,6 @@ public final class AdMobInterstitialAdsWrapper {
         Host.callVoid(CLASS_PATH, "showInterstitialAds", "(Z)V", a0);
     }
 
-    public static void showInterstitialAds() {
-        Host.callVoid(CLASS_PATH, "showInterstitialAds", "()V");
-    }
-
     // Implemented by the native library (bound by exported name once it is loaded).
     public static native void onInterstitialShown();
     public static native void onInterstitialDismissed();

@@ -1,6 +1,6 @@
-#include "screens/ServerSettings.h"
+#include "shell/ServerSettings.h"
 
-#include <cstdlib>
+#include "engine/util/Environment.h"
 
 namespace server {
 
@@ -10,8 +10,8 @@ namespace {
 class HostSetting {
 public:
     HostSetting(const char* variable, const char* fallback) {
-        const char* value = std::getenv(variable);
-        environmentOrDefault_ = value && *value ? value : fallback;
+        const std::string value = engine::environmentValue(variable);
+        environmentOrDefault_ = value.empty() ? fallback : value;
     }
     const std::string& get() const { return override_.empty() ? environmentOrDefault_ : override_; }
     void set(const std::string& baseUrl) { override_ = baseUrl; }

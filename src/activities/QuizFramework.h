@@ -1,0 +1,155 @@
+#pragma once
+// The quiz framework, held once by each game screen: the 150-second clock with its one-second tick, the
+// score (+10 right, -2 wrong, never below 0) with its feedback marks and points, the question generator
+// of games 1 to 3, the star rule, the nodes every game shares (score and clock panels, Back and Info,
+// mascots, bushes) and the two roads out: time-out hands the result over and opens the result screen,
+// Back opens the game choice screen.
+//
+// A game closes exactly once: whichever road reaches playClosing first wins, and from then on the clock
+// is stopped, Back is ignored and every step made with step() does nothing, so no question is dealt,
+// no score changes and no feedback sound starts on a closing screen. Main thread only.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "activities/AsmaTable.h"
+#include "activities/QuizGames.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+
+class QuizFramework {
+public:
+    static constexpr int kGameSeconds = 150;
+    static constexpr float kTickSeconds = 1.0f;
+    // Ticks that leave this many seconds or fewer play "sfx/lastTime".
+    static constexpr int kLastSeconds = 9;
+    static constexpr float kFirstQuestionDelay = 1.0f;
+    static constexpr int kRightPoints = 10;
+    static constexpr int kWrongPoints = 2;
+    static constexpr float kClosingDelay = 0.1f;
+    // The fade to the result screen and to the choice screen alike.
+    static constexpr float kFadeSeconds = 0.15f;
+    static constexpr int kFeedbackZ = 2;
+    static constexpr int kNameCount = AsmaTable::COUNT;
+
+    // What afterClosing opens.
+    enum CloseTarget { CLOSE_CHOICE = 0, CLOSE_RESULT = 1, CLOSE_NOTHING = 2 };
+
+    // Stars of a final score: 0 for 0 (and below), 1 up to 29, 2 up to 69, 3 up to 119, 4 up to 149,
+    // 5 from 150.
+    static int starsFor(int score);
+
+    // A question of games 1 to 3: the name index (0 to 98) in each of the three slots; the asked name
+    // sits in slot answerPos.
+    struct Question {
+        std::array<int, 3> slots{};
+        int answerPos = 0;
+        int asked() const { return slots[static_cast<size_t>(answerPos)]; }
+    };
+    // Three different names, the asked one never previous (-1 for none), from the C library's rand in
+    // a fixed order of draws; the other two keep their cyclic order around the asked one.
+    static Question drawQuestion(int previous);
+
+    QuizFramework(engine::Layer& layer, const QuizGame& game);
+    QuizFramework(const QuizFramework&) = delete;
+    QuizFramework& operator=(const QuizFramework&) = delete;
+
+    const QuizGame& game() const { return game_; }
+    // "scene_bermain_" + the game's suffix.
+    std::string screenName() const;
+
+    // --- building, in the order a game's layout uses them ---
+    // The screen view and the first-play milestone.
+    void logBuilt() const;
+    // "Background.png" at the play area's centre, then the shared foreground decoration, both at z 0.
+    void addBackground();
+    // The boy and the girl at (relativeX + x, y), breathing and playing their frame animations.
+    void addMascots(engine::Vec2 boy, engine::Vec2 girl);
+    // The two bushes of the decoration once more, above the mascots.
+    void addBushes();
+    // The score and time panels with their labels.
+    void addScoreAndClock();
+    // Back (the game's own handler, which calls back()) and Info (hidden for the whole game).
+    std::shared_ptr<engine::MenuItemSprite> makeBackButton(engine::MenuItemCallback callback);
+    std::shared_ptr<engine::MenuItemSprite> makeInfoButton(engine::MenuItemCallback callback);
+    // The game's menu, items in the game's order, at the origin and local z 1.
+    void addMenu(std::vector<engine::MenuItemPtr> items);
+    // The swallowing touch listener (touch-began always claims; locations in the layer's space, which
+    // is the scene's) and the key listener whose back-key release is Back while the menu is enabled.
+    void listen(std::function<void(engine::Vec2)> began, std::function<void(engine::Vec2)> moved = {},
+                std::function<void(engine::Vec2)> ended = {});
+
+    // --- the game's run ---
+    // Ribbon, counters, the clock, the title voice and resetSoal after 1 s.
+    void playOpening(std::function<void()> resetSoal);
+    // The generator for the next question; remembers the asked name as the previous one.
+    const Question& dealQuestion();
+    void bJawabFinish() { isAnswerReady = true; }
+    // Right: one of the four right-answer voices and +10. Wrong: -2, floored at 0.
+    void answeredRight();
+    void answeredWrong();
+    void updateSkor();
+    // The mark ("Benar.png" or "Salah.png") and the points picture at a point, local z 2, transparent.
+    // The points run at once: wait lead, fade in 0.1 s, jump to the score in 0.3 s, updateSkor, go.
+    // The mark is the game's to run.
+    engine::Sprite* addFeedback(bool right, engine::Vec2 at, float lead);
+    // The mark run of games 1 and 3: wait lead, fade in 0.1 s, its sound, scale to 1.3 and to 0.73 over
+    // 0.2 s each, wait 0.2 s, next, go.
+    void runMark(engine::Sprite* mark, bool right, float lead, std::function<void()> next);
+    // An instant step that runs only while the screen has not begun to close.
+    engine::ActionPtr step(std::function<void()> callback);
+
+    int sTouch();
+    int sLastTime();
+    int stimering();
+    int sBenar();
+    int sSalah();
+
+    // --- the roads out ---
+    // The one-second tick; at 0 s the time-out closes the screen towards the result.
+    void cekWaktu();
+    // The menu off, the touch sound, the ribbon down, then after the game's delay the closing.
+    void back();
+    // As Back towards nothing, after 0.5 s (the button is hidden, so this never runs in play).
+    void info();
+    // Only the first call acts.
+    void playClosing();
+    void afterClosing();
+    bool isClosing() const { return closing_; }
+
+    float relativeX = 0;
+    // Non-owning: the scene graph owns the layer's children.
+    engine::Menu* menu = nullptr;
+    engine::Sprite* characterBoy = nullptr;
+    engine::Sprite* characterGirl = nullptr;
+    engine::Sprite* panelScore = nullptr;
+    engine::Sprite* panelWaktu = nullptr;
+    engine::MenuItemSprite* buttonBack = nullptr;
+    engine::MenuItemSprite* buttonInfo = nullptr;
+    engine::Label* labelTimer = nullptr;
+    engine::Label* labelScore = nullptr;
+
+    int timeLeft = kGameSeconds;
+    int score = 0;
+    bool isAnswerReady = false;
+    bool isPlaying = false;
+    int closeTarget = CLOSE_CHOICE;
+    // Name index of the question asked last; -1 before the first.
+    int prevIndexAsma = -1;
+    Question question;
+
+private:
+    engine::Label* addClockLabel(const std::string& text, engine::Vec2 at);
+
+    engine::Layer& layer_;
+    const QuizGame& game_;
+    std::function<void()> resetSoal_;
+    bool closing_ = false;
+};

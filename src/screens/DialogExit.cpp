@@ -1,0 +1,118 @@
+#include "screens/DialogExit.h"
+
+#include "engine/actions/Actions.h"
+#include "screens/SceneBye.h"
+#include "screens/ScreenSteps.h"
+#include "screens/ZolebGUI.h"
+#include "toolkit/AnalyticsConstants.h"
+#include "toolkit/GlobalVar.h"
+#include "toolkit/ZolebAnalytics.h"
+#include "toolkit/ZolebAudio.h"
+#include "toolkit/ZolebRes.h"
+
+namespace {
+// Seconds of every node's fade-in.
+constexpr float kFade = 0.25f;
+
+template <class T>
+T* place(engine::Node* parent, std::shared_ptr<T> node, engine::Vec2 at, float scale) {
+    node->setPosition(at);
+    node->setOpacity(0);
+    node->setScale(scale);
+    parent->addChild(node);
+    return node.get();
+}
+}  // namespace
+
+engine::ScenePtr DialogExit::scene() { return screen::sceneOf<DialogExit>(); }
+
+bool DialogExit::init() {
+    if (!engine::Layer::init()) return false;
+    ZolebAnalytics::logScreen(AnalyticsEvent::DIALOG_EXIT);
+    screen::listenAsDialog(this, [this](engine::KeyCode key) { onKeyReleased(key); });
+    isFrozen = false;
+    closeTarget = CLOSE_DIALOG;
+
+    const float rx = GlobalVar::relativeSize.width;
+    panel = place(this, ZolebRes::createSprite("PanelDialog.png", false), {rx + 512, 384}, 1.3f);
+    const char* textName = GlobalVar::getLanguage() != 0 ? "DialogExit/EN_TextExit.png" : "DialogExit/TextExit.png";
+    text = place(this, ZolebRes::createSprite(textName, false), {rx + 512, 346}, 1.3f);
+    title = place(this, ZolebRes::createSprite("Title.png", false), {rx + 512, 757}, 0.8f);
+
+    auto buttons = engine::Menu::create();
+    buttons->setPosition(0, 0);
+    menu = buttons.get();
+    auto button = [this](const char* name, void (DialogExit::*handler)(engine::MenuItem*), bool direct) {
+        return ZolebRes::createButton(
+            name, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); }, ZolebRes::ANCHOR_CENTER,
+            direct);
+    };
+    buttonReview = place(menu, button("ButtonReview.png", &DialogExit::ButtonReviewCallback, false),
+                         {rx + 512, 223}, 1.3f);
+    // The exit button keeps its place at the window's left, whatever the play area's offset.
+    buttonExit = place(menu, button("internal/ExitDialog/ButtonExit.png", &DialogExit::ButtonExitCallback, true),
+                       {123, 714}, 1.3f);
+    buttonClose = place(menu, button("ButtonClose.png", &DialogExit::ButtonCloseCallback, false), {rx + 868, 605},
+                        1.3f);
+    addChild(buttons);
+
+    // The badge's offset is measured on the button at its starting scale 1.3.
+    auto badge = ZolebRes::createSprite("internal/AddColor.png", true);
+    badge->setScale(0.8f);
+    const engine::Size b = buttonReview->getBoundingBox().size;
+    const engine::Size s = badge->getBoundingBox().size;
+    GlobalVar::addChildNodeToButton(badge.get(), buttonReview, false, b.width / 2 - s.width / 2 - 25,
+                                    b.height / 2 - s.height / 2 - 5);
+    buttonReview->setCascadeColorEnabled(true);
+    buttonReview->setCascadeOpacityEnabled(true);
+
+    playOpening();
+    return true;
+}
+
+void DialogExit::playOpening() {
+    screen::beginOpening(*this);
+    screen::fadeInWith(panel, 0.15f, kFade, screen::popTo(1.2f));
+    screen::fadeInWith(title, 0.17f, kFade,
+                       engine::EaseBounceOut::create(engine::MoveBy::create(0.5f, engine::Vec2(0, -200))));
+    screen::fadeInWith(text, 0.19f, kFade, screen::popTo(1.0f));
+    screen::fadeInWith(buttonReview, 0.21f, kFade, screen::popTo(1.0f));
+    screen::fadeInWith(buttonClose, 0.23f, kFade, screen::popTo(1.0f));
+    screen::fadeInWith(buttonExit, 0.25f, kFade, screen::popTo(1.0f));
+}
+
+void DialogExit::afterOpening() { isFrozen = false; }
+
+void DialogExit::ButtonReviewCallback(engine::MenuItem* /*sender*/) {
+    if (isFrozen) return;
+    ZolebAnalytics::addParameter(AnalyticsParam::ACTION_TRIGGER, AnalyticsEvent::DIALOG_EXIT);
+    ZolebAnalytics::logEvent(AnalyticsEvent::REVIEW);
+    playEffect("sfx/touch", false, false);
+    GlobalVar::jniShowRate();
+}
+
+void DialogExit::ButtonExitCallback(engine::MenuItem* /*sender*/) {
+    if (isFrozen) return;
+    ZolebAnalytics::addParameter(AnalyticsParam::ACTION_TRIGGER, AnalyticsEvent::DIALOG_EXIT);
+    ZolebAnalytics::logEvent(AnalyticsEvent::EXIT_APP);
+    screen::press(*this, LEAVE_APP);
+}
+
+void DialogExit::ButtonCloseCallback(engine::MenuItem* /*sender*/) { screen::press(*this, CLOSE_DIALOG); }
+
+void DialogExit::onKeyReleased(engine::KeyCode key) {
+    if (key == engine::KeyCode::Back && !isFrozen) buttonClose->activate();
+}
+
+void DialogExit::playClosing() { screen::beginClosing(*this, nullptr, 0); }
+
+void DialogExit::afterClosing() {
+    stopAllActions();
+    if (closeTarget == CLOSE_DIALOG) {
+        ZolebGUI::closeDialog(this);
+    } else if (closeTarget == LEAVE_APP) {
+        ZolebAudio::stopAllEffects();
+        ZolebAudio::stopBackgroundMusic();
+        screen::leave(this, SceneBye::scene(), 0.25f, false);
+    }
+}

@@ -1,0 +1,12 @@
+#include "screens/DialogExitAds.h"
+
+#include "screens/ScreenSteps.h"
+#include "screens/ZolebGUI.h"
+
+bool DialogExitAds::init() {
+    if (!engine::Layer::init()) return false;
+    screen::listenAsDialog(this, [this](engine::KeyCode key) {
+        if (key == engine::KeyCode::Back) ZolebGUI::closeDialog(this);
+    });
+    return true;
+}
