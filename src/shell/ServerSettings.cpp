@@ -11,7 +11,7 @@ class HostSetting {
 public:
     HostSetting(const char* variable, const char* fallback) {
         const std::string value = engine::environmentValue(variable);
-        environmentOrDefault_ = value.empty() ? std::string(fallback) : value;
+        environmentOrDefault_ = value.empty() ? fallback : value;
     }
     const std::string& get() const { return override_.empty() ? environmentOrDefault_ : override_; }
     void set(const std::string& baseUrl) { override_ = baseUrl; }

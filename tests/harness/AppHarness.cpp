@@ -12,7 +12,6 @@
 namespace harness {
 
 namespace {
-// A closed port on this machine.
 constexpr const char* kNoServer = "http://127.0.0.1:9";
 // The splash loads "YomkapAsmaulHusna-0" to "-5".
 constexpr int kTexturePackCount = 6;

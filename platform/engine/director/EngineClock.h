@@ -27,8 +27,8 @@ public:
     bool hasEnded() const;
 
     // Starts a background thread the engine's end stops and joins. The body should loop on sleepFor().
-    // False (and no thread) once the engine has ended. A thread that finished by itself is joined at
-    // the next start or clock step, so its stack does not wait for the engine's end.
+    // A thread that finished by itself is joined at the next start or clock step, so its stack does
+    // not wait for the engine's end. False (and no thread) once the engine has ended.
     bool startThread(const std::string& name, std::function<void()> body);
     // Wakes every sleeper for good and joins the registered threads (never from one of them).
     void end();
