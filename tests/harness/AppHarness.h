@@ -20,6 +20,8 @@ public:
     static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
     // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+    // describe() of the calls since the last take.
+    static std::vector<std::string> takeDescribedCalls() { return describe(takeHostCalls()); }
     // The described calls to one host class ("FirebaseWrapper") since the last take; the others go too.
     static std::vector<std::string> takeHostCallsTo(const std::string& className);
 

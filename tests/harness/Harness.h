@@ -166,7 +166,7 @@ public:
     template <class T>
     T* runningSceneAs() const { return dynamic_cast<T*>(runningScene()); }
     // The screen layer of the convention: the running scene's tag-1 child (through a transition, its
-    // incoming scene's), or nullptr.
+    // incoming scene's), else its first child (the web-page screens leave theirs untagged), or nullptr.
     engine::Node* screen() const;
     template <class T>
     T* screenAs() const { return dynamic_cast<T*>(screen()); }
