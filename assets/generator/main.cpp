@@ -103,7 +103,7 @@ public:
             tasks.emplace_back([this, &f] {
                 fs::copy_file(firstExisting(f.candidates, f.path), output(f.path), fs::copy_options::overwrite_existing);
             });
-        for (const auto& c : m_.skeletons)
+        for (const auto& c : m_.copies)
             tasks.emplace_back([this, &c] {
                 fs::copy_file(fs::path(m_.folder) / c.source, output(c.path), fs::copy_options::overwrite_existing);
             });
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
                               " frames), " + std::to_string(manifest.images.size()) + " images, " +
                               std::to_string(manifest.sounds.size()) + " sounds, " + std::to_string(manifest.fonts.size()) +
                               " fonts, " + std::to_string(manifest.data.size()) + " data entries, " +
-                              std::to_string(manifest.skeletons.size()) + " skeleton files";
+                              std::to_string(manifest.copies.size()) + " copied files";
         Generator(std::move(manifest), options).run();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("asset_generator: %s in %.1f s\n", summary.c_str(), seconds);

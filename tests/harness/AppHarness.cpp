@@ -13,7 +13,7 @@
 namespace harness {
 
 namespace {
-constexpr const char* kNoContentServer = "http://127.0.0.1:9";
+constexpr const char* kNoServer = "http://127.0.0.1:9";
 // The splash loads "YomkapAsmaulHusna-0" to "-5".
 constexpr int kTexturePackCount = 6;
 }  // namespace
@@ -41,6 +41,7 @@ void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory)
         std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
         ZolebRes::loadTexturePack(pack);
     }
+    openedAt_ = now();
     engine::Director::instance().replaceScene(factory());
     frame();
 }
@@ -54,8 +55,12 @@ void AppScreenTest::bootApp() {
     recording::reset();
     // Settings come from this test's fresh writable folder.
     engine::UserDefault::instance().reloadForTests();
-    // Start-up pings go to a closed port on this machine unless the test serves them itself.
-    server::setContentHost(kNoContentServer);
+    // Every host is a closed port on this machine unless the test serves it itself.
+    server::setContentHost(kNoServer);
+    server::setNativeAdHost(kNoServer);
+    server::setIpLookupHost(kNoServer);
+    server::setAppsHost(kNoServer);
+    server::setStoreHost(kNoServer);
     beforeLaunch();
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());

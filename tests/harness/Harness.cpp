@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <limits>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,7 +14,7 @@
 #include <typeinfo>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/net/NetWorker.h"
+#include "engine/net/CurlTransfer.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
@@ -264,18 +265,17 @@ double ScreenTest::now() const { return engine::Director::instance().animationTi
 
 bool ScreenTest::waitForNetwork(double timeoutSeconds) {
     auto& director = engine::Director::instance();
-    auto& network = engine::NetWorker::instance();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
         // A job posts its completion before it stops counting: once none is in flight, one more run
         // takes every completion, and a completion may start the next transfer.
-        const bool idle = network.jobsInFlight() == 0;
+        const bool idle = engine::transfersInFlight() == 0;
         const size_t ran = director.runPostedTasks();
-        if (idle && ran == 0 && network.jobsInFlight() == 0) return true;
+        if (idle && ran == 0 && engine::transfersInFlight() == 0) return true;
         if (std::chrono::steady_clock::now() >= deadline) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
-            ADD_FAILURE() << "network still busy after " << seconds << " s (" << network.jobsInFlight()
+            ADD_FAILURE() << "network still busy after " << seconds << " s (" << engine::transfersInFlight()
                           << " transfers in flight)";
             return false;
         }
@@ -399,7 +399,10 @@ engine::Scene* ScreenTest::visibleScene() const {
 
 engine::Node* ScreenTest::screen() const {
     const engine::Scene* scene = arrivingScene(runningScene());
-    return scene ? scene->getChildByTag(kScreenTag) : nullptr;
+    if (!scene) return nullptr;
+    // The web-page screens leave their layer untagged, as their scene's only child.
+    if (engine::Node* layer = scene->getChildByTag(kScreenTag)) return layer;
+    return scene->getChildren().empty() ? nullptr : scene->getChildren().front().get();
 }
 
 engine::Node* ScreenTest::findNode(const engine::Node* root, const Predicate& predicate) {
@@ -488,6 +491,37 @@ std::vector<std::string> ScreenTest::soundsPlayingAt(double t) const {
 
 bool ScreenTest::wasPlayingAt(const std::string& name, double t) const {
     return std::any_of(sounds_.begin(), sounds_.end(), [&](const SoundRecord& s) { return s.name == name && s.playingAt(t); });
+}
+
+std::vector<double> ScreenTest::startsOf(const std::string& name, double since) const {
+    std::vector<double> at;
+    for (const auto& s : sounds_)
+        if (s.name == name) at.push_back(s.startedAt - since);
+    return at;
+}
+
+const SoundRecord* ScreenTest::lastOf(const std::string& name) const {
+    for (auto it = sounds_.rbegin(); it != sounds_.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+bool ScreenTest::playsOverlap(const std::string& namePrefix) const {
+    // Plays are kept in start order: one overlaps an earlier one when an earlier one ends after it starts.
+    double latestEnd = -std::numeric_limits<double>::infinity();
+    for (const auto& s : sounds_) {
+        if (s.name.rfind(namePrefix, 0) != 0) continue;
+        if (latestEnd > s.startedAt + 1e-9) return true;
+        latestEnd = std::max(latestEnd, s.playing() ? std::numeric_limits<double>::infinity() : s.endedAt);
+    }
+    return false;
+}
+
+std::vector<SceneRecord> ScreenTest::replacementsAfter(double t) const {
+    std::vector<SceneRecord> out;
+    for (const auto& r : scenes_)
+        if (r.kind == engine::SceneChange::Kind::Replace && r.time > t) out.push_back(r);
+    return out;
 }
 
 // --- shots ---

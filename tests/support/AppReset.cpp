@@ -1,5 +1,7 @@
 #include "support/AppReset.h"
 
+#include "engine/net/Downloader.h"
+#include "promotion/FeedbackSystem.h"
 #include "promotion/ZolebAds.h"
 #include "shell/ServerSettings.h"
 #include "support/EngineReset.h"
@@ -39,6 +41,12 @@ void resetAppStatics() {
     ZolebAds::_allowBanner = true;
     ZolebAds::_isFirstAd = true;
     ZolebAds::_crossInterstitialCounter = 0;
+    FeedbackSystem::INFO_SHOWED = false;
+    FeedbackSystem::orientation = 0;
+    FeedbackSystem::_feedbackShown = false;
+    FeedbackSystem::_btnCloseCallback = nullptr;
+    FeedbackSystem::_closeFeedbackCallback = nullptr;
+    FeedbackSystem::_downloader.reset();
     server::setContentHost("");
 }
 
