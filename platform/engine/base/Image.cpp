@@ -28,10 +28,10 @@ bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
         const size_t length = (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
         if (marker == 0xC4) {
             // As stb reads them: tables follow each other while the segment's length lasts, the last
-            // one's bytes read on past it.
-            for (size_t table = at + 4; table < at + 2 + length && table + 17 <= size;) {
+            // one's bytes read on past it, and bytes past the end of the data read as 0.
+            for (size_t table = at + 4; table < at + 2 + length && table < size;) {
                 size_t codes = 0;
-                for (size_t i = 1; i <= 16; ++i) codes += data[table + i];
+                for (size_t i = 1; i <= 16 && table + i < size; ++i) codes += data[table + i];
                 if (codes > 256) return false;
                 table += 17 + codes;
             }

@@ -81,6 +81,14 @@ TEST(ImageTest, AJpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
             EXPECT_EQ(image.error(), "bad DHT header");
         }
     }
+    // A table cut short by the end of the data: what is there already adds up to too many.
+    Bytes cut(jpeg.begin(), jpeg.begin() + 2);
+    const Bytes segment257 = huffmanSegment(257);
+    cut.insert(cut.end(), segment257.begin(), segment257.begin() + 5 + 8);
+    engine::Image cutImage;
+    EXPECT_FALSE(cutImage.initWithMemory(cut.data(), cut.size()));
+    EXPECT_EQ(cutImage.error(), "bad DHT header");
+
     // 256 codes still fit: the table is legal, and what stb makes of the rest is its own affair.
     Bytes full = jpeg;
     const Bytes segment = huffmanSegment(256);
