@@ -111,7 +111,8 @@ TEST_F(DownloaderTest, NotFoundWritesNothingAndReportsTheStatus) {
         EXPECT_EQ(e.internal, 404);
         EXPECT_FALSE(e.message.empty());
     }
-    EXPECT_EQ(errors_[0].task.identifier, "fresh");
+    // Transfers run side by side: either may report first.
+    EXPECT_NE(errors_[0].task.identifier, errors_[1].task.identifier);
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(testutil::readFileRaw(existing), "old contents");
     EXPECT_THAT(testutil::filesEndingWith(tmp_.path(), ".part"), IsEmpty());
