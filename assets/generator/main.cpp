@@ -245,7 +245,12 @@ private:
         std::vector<FrameSize> sizes;
         for (size_t f = 0; f < pack.frames.size(); ++f)
             sizes.push_back({pack.frames[f].name, frames_[p][f].width(), frames_[p][f].height()});
-        Sheet sheet = packShelves(sizes);
+        Sheet sheet;
+        try {
+            sheet = packShelves(sizes);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("texture pack " + pack.name + ": " + e.what() + " (move frames to another pack)");
+        }
         Image png(sheet.width, sheet.height);
         for (size_t f = 0; f < sheet.frames.size(); ++f) png.blit(frames_[p][f], sheet.frames[f].x, sheet.frames[f].y);
         png.savePng(output("tpack/" + pack.name + ".png"));

@@ -104,7 +104,6 @@ inline bool pumpFramesUntil(const std::function<bool()>& done, double realSecond
     return done();
 }
 
-
 // Waits, without stepping a frame, until no transfer is in flight: every request made before this call
 // has been answered and its completion posted to the main thread. False when that takes longer than
 // realSeconds.

@@ -96,14 +96,15 @@ const Shown kName2 = {"2", "Ar Rahiim", "Yang Maha Penyayang", "2.png"};
 const Shown kName99 = {"99", "As Shabuur", "Yang Maha Penyabar", "99.png"};
 const Shown kNothing = {"", "", "", ""};
 
-TEST_F(LessonTest, BuildingLogsTheScreenAsksForTheBannerAndPutsUpTheRibbon) {
+TEST_F(LessonTest, BuildingLogsTheScreenAndAsksForTheBanner) {
     takeHostCalls();
     open();
     const auto calls = describe(takeHostCalls());
     EXPECT_THAT(calls, Contains(::testing::HasSubstr("scene_belajar_1_satu_persatu")));
     EXPECT_THAT(calls, Contains(::testing::HasSubstr("showBanner")));
-    // The real native-ad client is offline without its server: the ribbon stays away.
-    EXPECT_EQ(findByName("nativeadsribbon"), nullptr);
+    // No ad server here: the native-ad client is offline and puts up no ribbon (the ribbon on a
+    // carrying screen is tested with the ad client, in promotion/NativeAdsRibbon_hosttest.cpp).
+    EXPECT_EQ(findByName(screen(), "nativeadsribbon"), nullptr);
 }
 
 TEST_F(LessonTest, FirstNameComesInAtOneAndAHalfSecondsAndSpeaksAtTwo) {

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "WebPageFixture.h"
+#include "support/WebPageFixture.h"
 #include "engine/storage/UserDefault.h"
 #include "screens/SceneKhususOrangTua.h"
 #include "toolkit/GlobalVar.h"

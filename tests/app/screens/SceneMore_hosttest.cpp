@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "WebPageFixture.h"
+#include "support/WebPageFixture.h"
 #include "engine/storage/UserDefault.h"
 #include "toolkit/GlobalVar.h"
 

@@ -17,10 +17,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/util/MessageBox.h"
-<<<<<<< HEAD
-=======
 #include "promotion/NativeAds.h"
->>>>>>> parents
 #include "screens/SceneSplash.h"
 #include "shell/CreativeWrapperListener.h"
 #include "support/AppReset.h"
