@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,24 +12,35 @@
 #include "AppHarness.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/UserDefault.h"
+#include "promotion/NativeAds.h"
 #include "screens/SceneBahasa.h"
 #include "shell/ServerSettings.h"
 #include "support/Gate.h"
 #include "support/LocalServer.h"
+#include "support/TempFolder.h"
+#include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebUserData.h"
 
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::UnorderedElementsAre;
 
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 const std::string kPackage = "com.zoleb.asmaulhusna";
 const std::string kQuery = "?key=5e2f90ab4c7d13e86f0a9b24d71c3e58&platform=android&package=com.zoleb.asmaulhusna";
 
-// Seconds: requests give up this soon here, so the slow answer outlasts them without a long wait.
+// Seconds: HTTP requests give up this soon here, so a slow answer outlasts them without a long wait.
 constexpr double kTimeout = 0.5;
+// Seconds a download waits for a byte before it gives up (the downloader's own), and the host's fetch
+// (the recording host's).
+constexpr double kDownloadStall = 10;
+// The house ad's title, answered while the client is offline.
+const std::string kHouseAdTitle = "Bersama Yomkap Belajar Wudhu";
 
 enum class Fault {
     Refused,
@@ -61,17 +71,19 @@ const std::vector<FaultCase> kFaults = {
 
 class NetworkFaultTest;
 
-// One request of the app: the route its server answers, how the app is made to send it, and what the
-// app must show once it has failed.
+// One request of the app: the route its server answers, where the app is told to send it, and what
+// the app must show once it has failed. Every other request of the app finds a healthy server.
 struct AppRequest {
     const char* name;
     const char* route;  // regular expression over the path
-    // Points the app's host for this request at baseUrl; runs before launch.
-    std::function<void(const std::string& baseUrl)> pointHostAt;
-    // Makes the app send it (after launch); nothing for requests the launch itself sends.
-    std::function<void(NetworkFaultTest&)> send;
-    // The request's failure behaviour, checked once the network has caught up.
-    std::function<void(NetworkFaultTest&)> expectFailureBehaviour;
+    // Seconds the client waits for an answer before it gives up.
+    double timeout;
+    // Points the app at baseUrl for this request (hosts before launch; URLs inside answers are read
+    // when the healthy answers are made).
+    void (*pointAt)(NetworkFaultTest& t, const std::string& baseUrl);
+    // Makes the app send it and waits until it has failed; the failure behaviour checked after.
+    void (*sendAndFail)(NetworkFaultTest& t);
+    void (*expectFailureBehaviour)(NetworkFaultTest& t);
 };
 
 // Test names and failure messages show the request and the fault by name.
@@ -84,39 +96,67 @@ public:
     const AppRequest& request() const { return std::get<0>(GetParam()); }
     Fault fault() const { return std::get<1>(GetParam()).fault; }
 
-    // The request targets the server received, once the network thread has finished what was sent.
-    std::vector<std::string> receivedTargets() {
-        EXPECT_TRUE(testutil::networkCaughtUp(kTimeout + 5));
-        return server.targets();
+    // The request targets the server received that start with prefix, once the network is idle.
+    std::vector<std::string> received(const std::string& prefix) {
+        EXPECT_TRUE(testutil::networkCaughtUp(kDownloadStall + 5));
+        std::vector<std::string> out;
+        for (const std::string& t : server.targets())
+            if (t.rfind(prefix, 0) == 0) out.push_back(t);
+        return out;
     }
     // Reads the settings as the next start of the app would.
     static void restartStore() {
         engine::UserDefault::instance().reloadForTests();
         ZolebUserData::init();
     }
+    // The native-ad ticker's first request cycle (the ad, its icon, the IP lookup) to its end: its
+    // fifth tick asks for the ad.
+    void untilFirstAdCycleEnds() {
+        advance(4.5);
+        waitForNetwork(kDownloadStall + 5);
+        advance(0.5);
+        waitForNetwork(kDownloadStall + 5);
+    }
     using harness::AppScreenTest::advance;
     using harness::AppScreenTest::runningScene;
+    using harness::AppScreenTest::waitForNetwork;
     using harness::AppScreenTest::writablePath;
 
     testutil::LocalServer server;
     testutil::Gate slowAnswer;
+    // Where the ad's icon and impression URLs point.
+    std::string iconBase;
+    std::string impressionBase;
 
 protected:
     void beforeLaunch() override {
         recording::answer(W, "getPackageName", "()Ljava/lang/String;", kPackage);
+        recording::answer(W, "hasInternetAccess", "()Z", "true");
         engine::HttpClient::instance().setTimeout(kTimeout);
+        // The faulty route first: the server answers with the first route that matches.
         server.routes().Get(request().route, [this](const httplib::Request& req, httplib::Response& res) {
             server.record(req);
             answerWithFault(res);
         });
+        addHealthyRoutes();
         server.start();
-        const int port = fault() == Fault::Refused ? testutil::closedPort() : server.port();
-        request().pointHostAt("http://127.0.0.1:" + std::to_string(port));
+        const std::string healthy = server.url("");
+        server::setContentHost(healthy);
+        server::setNativeAdHost(healthy);
+        server::setIpLookupHost(healthy);
+        iconBase = impressionBase = healthy;
+        request().pointAt(*this, fault() == Fault::Refused ? "http://127.0.0.1:" + std::to_string(testutil::closedPort())
+                                                           : healthy);
+        // The VM's first fetch loads its HTTP client; done now, unrecorded, so the ticker's is quick.
+        GlobalVar::jniGetStringFromURL(server.url("/warm").c_str());
+        (void)takeHostCalls();
     }
     void TearDown() override {
         slowAnswer.open();
         server.stop();
-        request().pointHostAt("");
+        server::setContentHost("");
+        server::setNativeAdHost("");
+        server::setIpLookupHost("");
         engine::HttpClient::instance().setTimeout(10);
         harness::AppScreenTest::TearDown();
     }
@@ -135,7 +175,7 @@ private:
                 res.set_content("<html>oops</html>", "text/html");
                 break;
             case Fault::SlowerThanTheTimeout:
-                slowAnswer.wait(kTimeout * 6);
+                slowAnswer.wait(request().timeout + 2);
                 res.set_content("{}", "application/json");
                 break;
             case Fault::BodyCutShort:
@@ -146,7 +186,8 @@ private:
                 });
                 break;
             case Fault::BodyOverTheCap:
-                res.set_content(std::string(3u << 20, ' ') + "{}", "application/json");
+                // Over every cap: 1 MiB for answers, 4 MiB for pictures, downloads and pages.
+                res.set_content(std::string(5u << 20, ' ') + "{}", "application/json");
                 break;
             case Fault::WrongJsonTypes:
                 res.set_content(R"({"status":["ok"],"ad":7,"country":{"code":1},"items":"none","title":null,)"
@@ -159,6 +200,28 @@ private:
                 break;
         }
     }
+
+    void addHealthyRoutes() {
+        auto answer = [this](const std::string& body, const char* type) {
+            return [this, body, type](const httplib::Request& req, httplib::Response& res) {
+                server.record(req);
+                res.set_content(body, type);
+            };
+        };
+        server.routes().Get(R"(/api/app_(install|open))", answer("{}", "application/json"));
+        server.routes().Get("/ad", [this](const httplib::Request& req, httplib::Response& res) {
+            server.record(req);
+            res.set_content(R"({"items":[{"creative_url":")" + iconBase + R"(/icons/a.png","imp_url":")" +
+                                impressionBase + R"(/imp/a","click_url":"https://127.0.0.1/click/a","title":"Title a",)"
+                                R"("displayed_advertiser":"Advertiser a"}]})",
+                            "application/json");
+        });
+        server.routes().Get(R"(/icons/\w+\.png)",
+                            answer(testutil::readFileRaw(assetRoot() + "/native_data/icon.png"), "image/png"));
+        server.routes().Get(R"(/imp/\w+)", answer("", "text/plain"));
+        server.routes().Get("/json/", answer(R"({"country":"Indonesia"})", "application/json"));
+        server.routes().Get("/warm", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    }
 };
 
 // --- the requests ---
@@ -167,31 +230,82 @@ private:
 // every failure ends the same way: the start goes on to the next screen, "f_st" stays false (the
 // install ping is not sent again) and the bookkeeping is stored.
 void expectPingsFailedQuietly(NetworkFaultTest& t) {
-    const auto targets = t.receivedTargets();
+    const auto targets = t.received("/api/");
+    const std::string install = "/api/app_install" + kQuery, open = "/api/app_open" + kQuery;
     if (t.fault() == Fault::Refused) {
-        EXPECT_TRUE(targets.empty());
+        EXPECT_THAT(targets, IsEmpty());
+    } else if (t.fault() == Fault::SlowerThanTheTimeout) {
+        // Both wait at once; the open ping may give up before the held-up server reads it.
+        EXPECT_THAT(targets, AnyOf(ElementsAre(install), UnorderedElementsAre(install, open)));
     } else {
-        EXPECT_THAT(targets, ElementsAre("/api/app_install" + kQuery, "/api/app_open" + kQuery));
+        EXPECT_THAT(targets, ElementsAre(install, open));
     }
     NetworkFaultTest::restartStore();
     auto& store = engine::UserDefault::instance();
     EXPECT_FALSE(store.getBoolForKey("f_st", true));
     EXPECT_EQ(ZolebUserData::LoadIntData("FORCE_UNZIP", 0), 13);
     t.advance(20);
-    EXPECT_NE(t.runningScene(), nullptr);
+    ASSERT_NE(t.runningScene(), nullptr);
     EXPECT_NE(dynamic_cast<SceneBahasa*>(t.runningScene()->getChildByTag(1)), nullptr)
         << "the start goes on to the language choice";
 }
 
+// The ad itself, and its icon: either failing is the client's failure step once the ribbon asks for
+// the icon: offline, the house ad answers and no impression goes out.
+void expectTheHouseAd(NetworkFaultTest& t) {
+    (void)NativeAds::getAdvertiserIcon();
+    EXPECT_TRUE(NativeAds::isOfflineMode());
+    EXPECT_EQ(NativeAds::getTitle(), kHouseAdTitle);
+    EXPECT_THAT(t.received("/imp/"), IsEmpty());
+}
+
+void expectNoIconAskedAndTheHouseAd(NetworkFaultTest& t) {
+    EXPECT_THAT(t.received("/icons/"), IsEmpty());
+    expectTheHouseAd(t);
+}
+
+// A failed IP lookup changes nothing but the country: the ad is shown online, and (the host naming
+// no country) the app does not take itself to be in Indonesia.
+void expectTheAdStillOnline(NetworkFaultTest& t) {
+    EXPECT_FALSE(NativeAds::isOfflineMode());
+    EXPECT_EQ(NativeAds::getTitle(), "Title a");
+    EXPECT_FALSE(NativeAds::isIndonesia());
+}
+
+// The impression is sent once, whatever becomes of it, and the ad stays online.
+void expectOneImpressionAndTheAdOnline(NetworkFaultTest& t) {
+    NativeAds::getTitle();
+    NativeAds::getAdvertiserName();
+    const auto sent = t.received("/imp/");
+    EXPECT_EQ(sent.size(), t.fault() == Fault::Refused ? 0u : 1u);
+    NativeAds::getTitle();
+    EXPECT_EQ(t.received("/imp/").size(), sent.size()) << "not sent again";
+    EXPECT_FALSE(NativeAds::isOfflineMode());
+    EXPECT_EQ(NativeAds::getTitle(), "Title a");
+}
+
+void untilFirstAdCycleEnds(NetworkFaultTest& t) { t.untilFirstAdCycleEnds(); }
+void startedByTheLaunch(NetworkFaultTest&) {}
+
 const std::vector<AppRequest> kRequests = {
-    {"Pings", R"(/api/app_(install|open))", [](const std::string& url) { server::setContentHost(url); }, nullptr,
+    {"Pings", R"(/api/app_(install|open))", kTimeout,
+     [](NetworkFaultTest&, const std::string& url) { server::setContentHost(url); }, startedByTheLaunch,
      expectPingsFailedQuietly},
+    {"NativeAd", "/ad", kDownloadStall, [](NetworkFaultTest&, const std::string& url) { server::setNativeAdHost(url); },
+     untilFirstAdCycleEnds, expectNoIconAskedAndTheHouseAd},
+    {"AdIcon", R"(/icons/\w+\.png)", kDownloadStall,
+     [](NetworkFaultTest& t, const std::string& url) { t.iconBase = url; }, untilFirstAdCycleEnds, expectTheHouseAd},
+    {"IpLookup", "/json/", kDownloadStall, [](NetworkFaultTest&, const std::string& url) { server::setIpLookupHost(url); },
+     untilFirstAdCycleEnds, expectTheAdStillOnline},
+    {"Impression", R"(/imp/\w+)", kTimeout,
+     [](NetworkFaultTest& t, const std::string& url) { t.impressionBase = url; }, untilFirstAdCycleEnds,
+     expectOneImpressionAndTheAdOnline},
 };
 
 // --- the matrix ---
 
 TEST_P(NetworkFaultTest, EndsInTheRequestsFailureBehaviour) {
-    if (request().send) request().send(*this);
+    request().sendAndFail(*this);
     request().expectFailureBehaviour(*this);
 
     // Nothing half-written is left anywhere in the writable folder, and the settings file is whole.
