@@ -42,6 +42,11 @@ bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
     return true;
 }
 
+// A decoder reserves 4 bytes a pixel (a GIF three times that) before the data proves anything, so a
+// picture that claims more pixels than a 4096 x 4096 texture is refused unread: a few bytes of header
+// must not ask for gigabytes.
+constexpr long long kMaxPixels = 4096LL * 4096;
+
 }  // namespace
 
 bool Image::initWithMemory(const uint8_t* data, size_t size) {
@@ -57,6 +62,11 @@ bool Image::initWithMemory(const uint8_t* data, size_t size) {
         return false;
     }
     int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) &&
+        static_cast<long long>(w) * h > kMaxPixels) {
+        error_ = "picture too large";
+        return false;
+    }
     stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!decoded) {
         // Some of stb's failures leave the reason empty; a failure still says it failed.

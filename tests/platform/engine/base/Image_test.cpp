@@ -98,6 +98,32 @@ TEST(ImageTest, AJpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
     EXPECT_NE(image.error(), "bad DHT header");
 }
 
+TEST(ImageTest, APictureOfMoreThan4096By4096PixelsIsRefusedUnread) {
+    // GIF and PNG headers that claim their size; the data after them would never do.
+    auto gif = [](int width, int height) {
+        return Bytes{'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(width & 0xFF),
+                     static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(height & 0xFF),
+                     static_cast<std::uint8_t>(height >> 8), 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, ';'};
+    };
+    auto png = [](std::uint32_t width, std::uint32_t height) {
+        Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (std::uint32_t v : {width, height})
+            for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<std::uint8_t>(v >> shift));
+        for (std::uint8_t v : {8, 6, 0, 0, 0, 0, 0, 0, 0}) b.push_back(v);  // RGBA, a CRC left wrong
+        return b;
+    };
+    for (const Bytes& bytes : {gif(8192, 65535), gif(4097, 4096), png(8192, 8192), png(65536, 300)}) {
+        engine::Image image;
+        EXPECT_FALSE(image.initWithMemory(bytes.data(), bytes.size()));
+        EXPECT_EQ(image.error(), "picture too large");
+    }
+    // 4096 x 4096 itself is the decoder's to judge (here: no pixel data).
+    const Bytes largest = gif(4096, 4096);
+    engine::Image image;
+    image.initWithMemory(largest.data(), largest.size());
+    EXPECT_NE(image.error(), "picture too large");
+}
+
 TEST(ImageTest, EveryRefusalSaysWhy) {
     const Bytes pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     // A 2 x 2 PNG whose pixel data stops after its first bytes, then zeros.
