@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "AppHarness.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/util/MessageBox.h"
 #include "promotion/NativeAds.h"
 #include "screens/SceneBahasa.h"
+#include "screens/SceneInfo.h"
 #include "shell/ServerSettings.h"
 #include "support/Gate.h"
 #include "support/LocalServer.h"
@@ -34,8 +37,9 @@ const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 const std::string kPackage = "com.zoleb.asmaulhusna";
 const std::string kQuery = "?key=5e2f90ab4c7d13e86f0a9b24d71c3e58&platform=android&package=com.zoleb.asmaulhusna";
 
-// Seconds: HTTP requests give up this soon here, so a slow answer outlasts them without a long wait.
-constexpr double kTimeout = 0.5;
+// Seconds: HTTP requests give up this soon here (the default is 10), so a slow answer outlasts them
+// without a long wait, and a busy machine still answers the healthy ones in time.
+constexpr double kTimeout = 2;
 // Seconds a download waits for a byte before it gives up (the downloader's own), and the host's fetch
 // (the recording host's).
 constexpr double kDownloadStall = 10;
@@ -117,8 +121,16 @@ public:
         advance(0.5);
         waitForNetwork(kDownloadStall + 5);
     }
+    // The message boxes shown, titles only.
+    std::vector<std::string> messageBoxTitles() {
+        std::lock_guard<std::mutex> lock(boxesMutex_);
+        return boxTitles_;
+    }
     using harness::AppScreenTest::advance;
+    using harness::AppScreenTest::frame;
+    using harness::AppScreenTest::openScreen;
     using harness::AppScreenTest::runningScene;
+    using harness::AppScreenTest::screenAs;
     using harness::AppScreenTest::waitForNetwork;
     using harness::AppScreenTest::writablePath;
 
@@ -133,6 +145,10 @@ protected:
         recording::answer(W, "getPackageName", "()Ljava/lang/String;", kPackage);
         recording::answer(W, "hasInternetAccess", "()Z", "true");
         engine::HttpClient::instance().setTimeout(kTimeout);
+        engine::setMessageBoxHandler([this](const std::string&, const std::string& title) {
+            std::lock_guard<std::mutex> lock(boxesMutex_);
+            boxTitles_.push_back(title);
+        });
         // The faulty route first: the server answers with the first route that matches.
         server.routes().Get(request().route, [this](const httplib::Request& req, httplib::Response& res) {
             server.record(req);
@@ -144,6 +160,7 @@ protected:
         server::setContentHost(healthy);
         server::setNativeAdHost(healthy);
         server::setIpLookupHost(healthy);
+        server::setAppsHost(healthy);
         iconBase = impressionBase = healthy;
         request().pointAt(*this, fault() == Fault::Refused ? "http://127.0.0.1:" + std::to_string(testutil::closedPort())
                                                            : healthy);
@@ -157,6 +174,8 @@ protected:
         server::setContentHost("");
         server::setNativeAdHost("");
         server::setIpLookupHost("");
+        server::setAppsHost("");
+        engine::setMessageBoxHandler(nullptr);
         engine::HttpClient::instance().setTimeout(10);
         harness::AppScreenTest::TearDown();
     }
@@ -201,6 +220,9 @@ private:
         }
     }
 
+    std::mutex boxesMutex_;
+    std::vector<std::string> boxTitles_;
+
     void addHealthyRoutes() {
         auto answer = [this](const std::string& body, const char* type) {
             return [this, body, type](const httplib::Request& req, httplib::Response& res) {
@@ -220,6 +242,7 @@ private:
                             answer(testutil::readFileRaw(assetRoot() + "/native_data/icon.png"), "image/png"));
         server.routes().Get(R"(/imp/\w+)", answer("", "text/plain"));
         server.routes().Get("/json/", answer(R"({"country":"Indonesia"})", "application/json"));
+        server.routes().Get("/info", answer(testutil::readFileRaw(assetRoot() + "/web/info.html"), "text/html"));
         server.routes().Get("/warm", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     }
 };
@@ -284,6 +307,33 @@ void expectOneImpressionAndTheAdOnline(NetworkFaultTest& t) {
     EXPECT_EQ(NativeAds::getTitle(), "Title a");
 }
 
+// The information page of the parents' area: a page that cannot be loaded shows the connection
+// message once and keeps the loader turning in place of the page. A redirect to another scheme is a
+// navigation the screen is asked about and refuses: nothing is loaded and nothing said. An answer that
+// is no page of ours (JSON) is still a page, shown as it is.
+void openTheInformationPage(NetworkFaultTest& t) {
+    t.openScreen(&SceneInfo::scene);
+    EXPECT_TRUE(t.waitForNetwork(kTimeout + 5));
+    t.frame();
+}
+
+void expectTheConnectionMessage(NetworkFaultTest& t) {
+    auto* info = t.screenAs<SceneInfo>();
+    ASSERT_NE(info, nullptr);
+    if (t.fault() == Fault::WrongJsonTypes) {
+        EXPECT_THAT(t.messageBoxTitles(), IsEmpty());
+        EXPECT_TRUE(info->webView->isVisible());
+        return;
+    }
+    if (t.fault() == Fault::RedirectToAnotherScheme) {
+        EXPECT_THAT(t.messageBoxTitles(), IsEmpty());
+    } else {
+        EXPECT_THAT(t.messageBoxTitles(), ElementsAre("Connection Failed"));
+    }
+    EXPECT_TRUE(info->loader->isVisible());
+    EXPECT_FALSE(info->webView->isVisible());
+}
+
 void untilFirstAdCycleEnds(NetworkFaultTest& t) { t.untilFirstAdCycleEnds(); }
 void startedByTheLaunch(NetworkFaultTest&) {}
 
@@ -300,6 +350,8 @@ const std::vector<AppRequest> kRequests = {
     {"Impression", R"(/imp/\w+)", kTimeout,
      [](NetworkFaultTest& t, const std::string& url) { t.impressionBase = url; }, untilFirstAdCycleEnds,
      expectOneImpressionAndTheAdOnline},
+    {"InformationPage", "/info", kTimeout, [](NetworkFaultTest&, const std::string& url) { server::setAppsHost(url); },
+     openTheInformationPage, expectTheConnectionMessage},
 };
 
 // --- the matrix ---
