@@ -26,20 +26,18 @@
 
 namespace {
 
-using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
-using ::testing::UnorderedElementsAre;
 
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 const std::string kPackage = "com.zoleb.asmaulhusna";
 const std::string kQuery = "?key=5e2f90ab4c7d13e86f0a9b24d71c3e58&platform=android&package=com.zoleb.asmaulhusna";
 
-// Seconds: HTTP requests give up this soon here (the default is 10), so a slow answer outlasts them
-// without a long wait, and a busy machine still answers the healthy ones in time.
-constexpr double kTimeout = 2;
+// Seconds HTTP requests wait in the slow rows (elsewhere the default 10, so a busy machine answers the
+// healthy requests in time): a slow answer outlasts them without a long wait.
+constexpr double kTimeout = 1;
 // Seconds a download waits for a byte before it gives up (the downloader's own), and the host's fetch
 // (the recording host's).
 constexpr double kDownloadStall = 10;
@@ -100,9 +98,10 @@ public:
     const AppRequest& request() const { return std::get<0>(GetParam()); }
     Fault fault() const { return std::get<1>(GetParam()).fault; }
 
-    // The request targets the server received that start with prefix, once the network is idle.
+    // The request targets the server received that start with prefix, once the network is idle and
+    // the completions have run (one may send the next request: the open ping follows the install's).
     std::vector<std::string> received(const std::string& prefix) {
-        EXPECT_TRUE(testutil::networkCaughtUp(kDownloadStall + 5));
+        EXPECT_TRUE(waitForNetwork(kDownloadStall + 5));
         std::vector<std::string> out;
         for (const std::string& t : server.targets())
             if (t.rfind(prefix, 0) == 0) out.push_back(t);
@@ -144,7 +143,7 @@ protected:
     void beforeLaunch() override {
         recording::answer(W, "getPackageName", "()Ljava/lang/String;", kPackage);
         recording::answer(W, "hasInternetAccess", "()Z", "true");
-        engine::HttpClient::instance().setTimeout(kTimeout);
+        if (fault() == Fault::SlowerThanTheTimeout) engine::HttpClient::instance().setTimeout(kTimeout);
         engine::setMessageBoxHandler([this](const std::string&, const std::string& title) {
             std::lock_guard<std::mutex> lock(boxesMutex_);
             boxTitles_.push_back(title);
@@ -257,9 +256,6 @@ void expectPingsFailedQuietly(NetworkFaultTest& t) {
     const std::string install = "/api/app_install" + kQuery, open = "/api/app_open" + kQuery;
     if (t.fault() == Fault::Refused) {
         EXPECT_THAT(targets, IsEmpty());
-    } else if (t.fault() == Fault::SlowerThanTheTimeout) {
-        // Both wait at once; the open ping may give up before the held-up server reads it.
-        EXPECT_THAT(targets, AnyOf(ElementsAre(install), UnorderedElementsAre(install, open)));
     } else {
         EXPECT_THAT(targets, ElementsAre(install, open));
     }
