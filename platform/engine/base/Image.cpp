@@ -7,11 +7,20 @@
 namespace engine {
 namespace {
 
+// As stb tells a JPEG: its start-of-image marker, after any number of 0xFF fill bytes.
+bool isJpeg(const uint8_t* data, size_t size) {
+    size_t at = 0;
+    while (at < size && data[at] == 0xFF) ++at;
+    return at > 0 && at < size && data[at] == 0xD8;
+}
+
 // stb_image 2.27 (Debian's libstb) writes past its Huffman tables when a JPEG's DHT segment declares more
 // than 256 codes (later stb refuses them). Walks the JPEG's segments, the ones between scans too, and
 // says whether every Huffman table fits; the bytes of anything else are stb's to judge.
 bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
-    size_t at = 2;  // past the start-of-image marker
+    size_t at = 0;
+    while (at < size && data[at] == 0xFF) ++at;
+    ++at;  // past the start-of-image marker
     while (at + 1 < size) {
         if (data[at] != 0xFF) {  // entropy-coded data of a scan: look for the next marker
             ++at;
@@ -57,7 +66,7 @@ bool Image::initWithMemory(const uint8_t* data, size_t size) {
         error_ = "no data";
         return false;
     }
-    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8 && !jpegHuffmanTablesFit(data, size)) {
+    if (isJpeg(data, size) && !jpegHuffmanTablesFit(data, size)) {
         error_ = "bad DHT header";
         return false;
     }

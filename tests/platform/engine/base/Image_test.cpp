@@ -81,6 +81,16 @@ TEST(ImageTest, AJpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
             EXPECT_EQ(image.error(), "bad DHT header");
         }
     }
+    // A start of the image behind fill bytes, as a decoder takes it too.
+    Bytes filled = {0xFF, 0xFF};
+    filled.insert(filled.end(), jpeg.begin() + 1, jpeg.begin() + 2);
+    const Bytes segment4080 = huffmanSegment(16 * 255);
+    filled.insert(filled.end(), segment4080.begin(), segment4080.end());
+    filled.insert(filled.end(), jpeg.begin() + 2, jpeg.end());
+    engine::Image filledImage;
+    EXPECT_FALSE(filledImage.initWithMemory(filled.data(), filled.size()));
+    EXPECT_EQ(filledImage.error(), "bad DHT header");
+
     // A table cut short by the end of the data: what is there already adds up to too many.
     Bytes cut(jpeg.begin(), jpeg.begin() + 2);
     const Bytes segment257 = huffmanSegment(257);
