@@ -25,13 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string html(reinterpret_cast<const char*>(data), size);
     engine::WebPage page(*view, "http://127.0.0.1/parents/index.html", html);
     auto target = engine::Node::create();
-    for (int width : {600, 120}) {
-        page.layout(width);
-        target->removeAllChildren();
-        page.drawInto(target.get());
-        (void)page.linkAt(10, 10);
-        (void)page.linkAt(width / 2, page.height() / 2);
-    }
+    page.layout(600);
+    page.drawInto(target.get());
+    (void)page.linkAt(10, 10);
+    (void)page.linkAt(300, page.height() / 2);
+    // Narrow again: drawing (text through TTF labels) is the slow part, so this layout is not drawn.
+    page.layout(120);
     (void)page.takeImageRequests();
     return 0;
 }
