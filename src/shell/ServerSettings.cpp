@@ -6,27 +6,44 @@ namespace server {
 
 namespace {
 
-std::string& overrideHost() {
-    static std::string host;
-    return host;
+// One host setting: an override, else the environment variable (read once), else the default.
+class HostSetting {
+public:
+    HostSetting(const char* variable, const char* fallback) {
+        const std::string value = engine::environmentValue(variable);
+        environmentOrDefault_ = value.empty() ? std::string(fallback) : value;
+    }
+    const std::string& get() const { return override_.empty() ? environmentOrDefault_ : override_; }
+    void set(const std::string& baseUrl) { override_ = baseUrl; }
+
+private:
+    std::string environmentOrDefault_;
+    std::string override_;
+};
+
+HostSetting& content() {
+    static HostSetting setting("AH_CONTENT_HOST", kDefaultContentHost);
+    return setting;
 }
 
-const std::string& environmentOrDefaultHost() {
-    static const std::string host = [] {
-        const std::string value = engine::environmentValue("AH_CONTENT_HOST");
-        return value.empty() ? std::string(kDefaultContentHost) : value;
-    }();
-    return host;
+HostSetting& nativeAd() {
+    static HostSetting setting("AH_NATIVE_AD_HOST", kDefaultNativeAdHost);
+    return setting;
+}
+
+HostSetting& ipLookup() {
+    static HostSetting setting("AH_IP_LOOKUP_HOST", kDefaultIpLookupHost);
+    return setting;
 }
 
 }  // namespace
 
-const std::string& contentHost() {
-    const std::string& set = overrideHost();
-    return set.empty() ? environmentOrDefaultHost() : set;
-}
-
-void setContentHost(const std::string& baseUrl) { overrideHost() = baseUrl; }
+const std::string& contentHost() { return content().get(); }
+void setContentHost(const std::string& baseUrl) { content().set(baseUrl); }
+const std::string& nativeAdHost() { return nativeAd().get(); }
+void setNativeAdHost(const std::string& baseUrl) { nativeAd().set(baseUrl); }
+const std::string& ipLookupHost() { return ipLookup().get(); }
+void setIpLookupHost(const std::string& baseUrl) { ipLookup().set(baseUrl); }
 
 std::string contentUrl(const std::string& path, const std::string& packageName) {
     return contentHost() + path + "?key=" + kContentApiKey + "&platform=android&package=" + packageName;

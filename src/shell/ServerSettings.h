@@ -1,6 +1,10 @@
 #pragma once
-// The maker's content server that receives the start-up pings: a base URL (scheme and host, no
-// trailing slash) and the built-in API key. Main thread only.
+// The network services the app talks to, each a base URL (scheme and host, no trailing slash) that is
+// a setting: the maker's content server that receives the start-up pings (with its built-in API key),
+// the native-ad server and the IP geolocation service. Main thread only.
+//
+// Each host in use is the one set last, else its environment variable (read once), else the default.
+// The runner and tests point them at local servers this way.
 
 #include <string>
 
@@ -9,12 +13,19 @@ namespace server {
 // Built-in key the content server knows the app by: 32 lowercase hexadecimal digits.
 inline constexpr const char* kContentApiKey = "5e2f90ab4c7d13e86f0a9b24d71c3e58";
 inline constexpr const char* kDefaultContentHost = "https://content.zolebstudio.com";
+// "AH_NATIVE_AD_HOST": answers "/ad" with one native text ad.
+inline constexpr const char* kDefaultNativeAdHost = "https://native.zolebstudio.com";
+// "AH_IP_LOOKUP_HOST": answers "/json/" with the caller's "country".
+inline constexpr const char* kDefaultIpLookupHost = "https://ip-api.com";
 
-// The host in use: the one set last, else "AH_CONTENT_HOST" from the environment (read once), else the
-// default. The runner and tests point it at a local server this way.
+// "AH_CONTENT_HOST".
 const std::string& contentHost();
-// An empty host returns to the environment or the default.
+// An empty host returns to the environment or the default; likewise below.
 void setContentHost(const std::string& baseUrl);
+const std::string& nativeAdHost();
+void setNativeAdHost(const std::string& baseUrl);
+const std::string& ipLookupHost();
+void setIpLookupHost(const std::string& baseUrl);
 
 // host + path + "?key=" + key + "&platform=android&package=" + package.
 std::string contentUrl(const std::string& path, const std::string& packageName);

@@ -12,7 +12,7 @@
 namespace harness {
 
 namespace {
-constexpr const char* kNoContentServer = "http://127.0.0.1:9";
+constexpr const char* kNoServer = "http://127.0.0.1:9";
 // The splash loads "YomkapAsmaulHusna-0" to "-5".
 constexpr int kTexturePackCount = 6;
 }  // namespace
@@ -55,8 +55,11 @@ void AppScreenTest::bootApp() {
     recording::reset();
     // Settings come from this test's fresh writable folder.
     engine::UserDefault::instance().reloadForTests();
-    // Start-up pings go to a closed port on this machine unless the test serves them itself.
-    server::setContentHost(kNoContentServer);
+    // Start-up pings, the native ad and the IP lookup go to a closed port on this machine unless the
+    // test serves them itself.
+    server::setContentHost(kNoServer);
+    server::setNativeAdHost(kNoServer);
+    server::setIpLookupHost(kNoServer);
     beforeLaunch();
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());

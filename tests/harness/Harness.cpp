@@ -15,7 +15,7 @@
 #include <typeinfo>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/net/NetWorker.h"
+#include "engine/net/CurlTransfer.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
@@ -358,18 +358,17 @@ double ScreenTest::now() const { return engine::Director::instance().animationTi
 
 bool ScreenTest::waitForNetwork(double timeoutSeconds) {
     auto& director = engine::Director::instance();
-    auto& network = engine::NetWorker::instance();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
         // A job posts its completion before it stops counting: once none is in flight, one more run
         // takes every completion, and a completion may start the next transfer.
-        const bool idle = network.jobsInFlight() == 0;
+        const bool idle = engine::transfersInFlight() == 0;
         const size_t ran = director.runPostedTasks();
-        if (idle && ran == 0 && network.jobsInFlight() == 0) return true;
+        if (idle && ran == 0 && engine::transfersInFlight() == 0) return true;
         if (std::chrono::steady_clock::now() >= deadline) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
-            ADD_FAILURE() << "network still busy after " << seconds << " s (" << network.jobsInFlight()
+            ADD_FAILURE() << "network still busy after " << seconds << " s (" << engine::transfersInFlight()
                           << " transfers in flight)";
             return false;
         }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "JniTestSupport.h"
+#include "platform/net/LocalServer.h"
 #include "RecordingHost.h"
 #include "jni/Jni.h"
 
@@ -206,6 +207,36 @@ TEST(VirtualMachineStart, StartsOnceAndStoresTheVm) {
     EXPECT_TRUE(recording::startRecordingHost());
     EXPECT_EQ(jni::javaVM(), vm);
     EXPECT_NE(jni::env(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The recording host fetches for real from the tests' local servers, so a test can serve the app's
+// blocking fetch and its downloads from one server; a scripted answer still wins.
+TEST_F(HostCallTest, UnscriptedFetchGetsFromALocalServerOnly) {
+    testutil::LocalServer server;
+    server.routes().Get("/ad", [&](const httplib::Request& req, httplib::Response& res) {
+        server.record(req);
+        res.set_content("{\"items\":[]}", "application/json");
+    });
+    server.routes().Get("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.start();
+    recording::reset();
+    const auto fetch = [](const std::string& url) {
+        return jni::callStatic<std::string>(kWrapper, "getStringFromURL", "(Ljava/lang/String;)Ljava/lang/String;", url);
+    };
+    EXPECT_EQ(fetch(server.url("/ad?n=1")), "{\"items\":[]}");
+    EXPECT_EQ(fetch(server.url("/gone")), "");
+    // Anything but plain http on this machine is never fetched.
+    EXPECT_EQ(fetch("https://127.0.0.1:" + std::to_string(server.port()) + "/ad?n=2"), "");
+    EXPECT_EQ(fetch("http://example.invalid/ad?n=3"), "");
+    EXPECT_EQ(fetch("file:///etc/hostname"), "");
+    recording::answerOnce(kWrapper, "getStringFromURL", "(Ljava/lang/String;)Ljava/lang/String;", "scripted");
+    EXPECT_EQ(fetch(server.url("/ad?n=4")), "scripted");
+    EXPECT_EQ(server.targets(), (std::vector<std::string>{"/ad?n=1"}));
+    EXPECT_EQ(recording::takeCalls().size(), 6u);
 }
 
 }  // namespace

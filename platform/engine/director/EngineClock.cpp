@@ -97,10 +97,10 @@ void EngineClock::advance(double seconds, bool waitForSleepers) {
     woken_.clear();
 }
 
-void EngineClock::startThread(const std::string& name, std::function<void()> body) {
+bool EngineClock::startThread(const std::string& name, std::function<void()> body) {
     joinFinished();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (ended_) return;
+    if (ended_) return false;
     // Unsettled until it first sleeps or finishes (see advance()).
     const long startId = nextSleeperId_++;
     woken_.push_back(startId);
@@ -115,6 +115,7 @@ void EngineClock::startThread(const std::string& name, std::function<void()> bod
         // A finished thread settles like a sleeping one.
         settleCallerLocked();
     });
+    return true;
 }
 
 void EngineClock::end() {

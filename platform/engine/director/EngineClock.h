@@ -28,8 +28,8 @@ public:
 
     // Starts a background thread the engine's end stops and joins. The body should loop on sleepFor().
     // A thread that finished by itself is joined at the next start or clock step, so its stack does
-    // not wait for the engine's end.
-    void startThread(const std::string& name, std::function<void()> body);
+    // not wait for the engine's end. False (and no thread) once the engine has ended.
+    bool startThread(const std::string& name, std::function<void()> body);
     // Wakes every sleeper for good and joins the registered threads (never from one of them).
     void end();
     // Tests only: a fresh clock after end(), time reset to 0.

@@ -1,5 +1,6 @@
 #include "engine/net/Downloader.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,6 @@
 #include "engine/director/Director.h"
 #include "engine/director/EngineClock.h"
 #include "engine/net/CurlTransfer.h"
-#include "engine/net/NetWorker.h"
 
 namespace engine {
 
@@ -23,54 +23,79 @@ struct Outcome {
     std::string message;
 };
 
-// Network thread. Writes "<path>.part", then renames it over the path.
-Outcome downloadToFile(const DownloadTask& task, const CurlOptions& options) {
-    namespace fs = std::filesystem;
-    Outcome out;
-    const std::string partPath = task.storagePath + ".part";
-    std::error_code ec;
-    const fs::path folder = fs::path(task.storagePath).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
+// Network thread: the body of one task, streamed into a temporary file of its own beside the storage
+// path (two tasks for one path never share it), renamed over the path once complete.
+class PartFile {
+public:
+    PartFile(std::string storagePath, std::string partPath)
+        : storagePath_(std::move(storagePath)), partPath_(std::move(partPath)) {}
+    ~PartFile() { close(); }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
 
-    std::FILE* file = std::fopen(partPath.c_str(), "wb");
-    if (!file) {
-        out.error = DownloadError::File;
-        out.internal = errno;
-        out.message = "cannot write " + partPath + ": " + std::strerror(errno);
+    bool write(const char* data, std::size_t size) {
+        if (!open()) return false;
+        if (std::fwrite(data, 1, size, file_) == size) return true;
+        writeErrno_ = errno;
+        return false;
+    }
+
+    Outcome finish(const CurlResult& r) {
+        namespace fs = std::filesystem;
+        Outcome out;
+        // An empty body writes nothing, yet lands as an empty file.
+        if (r.ok && open() && std::fflush(file_) != 0) writeErrno_ = errno;
+        close();
+        std::error_code ec;
+        if (writeErrno_ != 0) {
+            out.error = DownloadError::File;
+            out.internal = writeErrno_;
+            out.message = "cannot write " + partPath_ + ": " + std::strerror(writeErrno_);
+        } else if (!r.ok && r.status != 0 && r.curlCode == 0) {
+            out.error = DownloadError::HttpStatus;
+            out.internal = r.status;
+            out.message = r.error;
+        } else if (!r.ok) {
+            out.error = DownloadError::Network;
+            out.internal = r.curlCode;
+            out.message = r.error;
+        } else {
+            fs::rename(partPath_, storagePath_, ec);
+            if (ec) {
+                out.error = DownloadError::File;
+                out.internal = ec.value();
+                out.message = "cannot move " + partPath_ + " into place: " + ec.message();
+            }
+        }
+        if (out.error != DownloadError::None) fs::remove(partPath_, ec);
         return out;
     }
-    int writeErrno = 0;
-    const CurlResult r = curlGet(task.requestURL, options, [&](const char* data, std::size_t size) {
-        if (std::fwrite(data, 1, size, file) == size) return true;
-        writeErrno = errno;
-        return false;
-    });
-    const bool flushed = std::fflush(file) == 0;
-    if (!flushed && writeErrno == 0) writeErrno = errno;
-    std::fclose(file);
 
-    if (writeErrno != 0 || (r.ok && !flushed)) {
-        out.error = DownloadError::File;
-        out.internal = writeErrno;
-        out.message = "cannot write " + partPath + ": " + std::strerror(writeErrno);
-    } else if (!r.ok && r.status != 0 && r.curlCode == 0) {
-        out.error = DownloadError::HttpStatus;
-        out.internal = r.status;
-        out.message = r.error;
-    } else if (!r.ok) {
-        out.error = DownloadError::Network;
-        out.internal = r.curlCode;
-        out.message = r.error;
-    } else {
-        fs::rename(partPath, task.storagePath, ec);
-        if (ec) {
-            out.error = DownloadError::File;
-            out.internal = ec.value();
-            out.message = "cannot move " + partPath + " into place: " + ec.message();
-        }
+private:
+    bool open() {
+        if (file_) return true;
+        if (writeErrno_ != 0) return false;
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(storagePath_).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        file_ = std::fopen(partPath_.c_str(), "wb");
+        if (!file_) writeErrno_ = errno;
+        return file_ != nullptr;
     }
-    if (out.error != DownloadError::None) fs::remove(partPath, ec);
-    return out;
+    void close() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+    std::string storagePath_;
+    std::string partPath_;
+    std::FILE* file_ = nullptr;
+    int writeErrno_ = 0;
+};
+
+std::string partPathFor(const std::string& storagePath) {
+    static std::atomic<unsigned long> next{1};
+    return storagePath + "." + std::to_string(next++) + ".part";
 }
 
 }  // namespace
@@ -80,30 +105,34 @@ Downloader::Downloader() : alive_(std::make_shared<int>(0)) {}
 Downloader::~Downloader() = default;
 
 void Downloader::createDownloadFileTask(const std::string& url, const std::string& storagePath,
-                                        const std::string& identifier) {
-    curlGlobalInitOnce();
+                                        const std::string& identifier, std::size_t maxBytes) {
     DownloadTask task{identifier, url, storagePath};
     CurlOptions options;
     options.timeoutSeconds = 0;  // a large file may take long; a stall ends it instead
     options.stallSeconds = stallTimeoutSeconds;
+    options.maxBodyBytes = maxBytes;
+    auto part = std::make_shared<PartFile>(storagePath, partPathFor(storagePath));
     std::weak_ptr<int> alive = alive_;
-    const bool queued = NetWorker::instance().enqueue([this, alive, task, options] {
-        const Outcome out = downloadToFile(task, options);
-        if (out.error != DownloadError::None)
-            ENGINE_LOGW(kTag, "%s (%s) failed: %s", task.identifier.c_str(), task.requestURL.c_str(), out.message.c_str());
-        if (EngineClock::instance().hasEnded()) return;  // no frame will run it
-        // `this` is only touched on the main thread, after checking it still exists.
-        Director::instance().postToMainThread([this, alive, task, out] {
-            if (!alive.lock()) return;
-            // Copies: a handler may replace itself or destroy the downloader.
-            if (out.error == DownloadError::None) {
-                if (SuccessHandler h = onFileTaskSuccess) h(task);
-            } else if (ErrorHandler h = onTaskError) {
-                h(task, out.error, out.internal, out.message);
-            }
+    const bool started = startTransfer(
+        url, options, [part](const char* data, std::size_t size) { return part->write(data, size); },
+        [this, alive, task, part](const CurlResult& r) {
+            const Outcome out = part->finish(r);
+            if (out.error != DownloadError::None)
+                ENGINE_LOGW(kTag, "%s (%s) failed: %s", task.identifier.c_str(), task.requestURL.c_str(),
+                            out.message.c_str());
+            if (EngineClock::instance().hasEnded()) return;  // no frame will run it
+            // `this` is only touched on the main thread, after checking it still exists.
+            Director::instance().postToMainThread([this, alive, task, out] {
+                if (!alive.lock()) return;
+                // Copies: a handler may replace itself or destroy the downloader.
+                if (out.error == DownloadError::None) {
+                    if (SuccessHandler h = onFileTaskSuccess) h(task);
+                } else if (ErrorHandler h = onTaskError) {
+                    h(task, out.error, out.internal, out.message);
+                }
+            });
         });
-    });
-    if (!queued) ENGINE_LOGW(kTag, "%s: the engine has ended, task dropped", identifier.c_str());
+    if (!started) ENGINE_LOGW(kTag, "%s: the engine has ended, task dropped", identifier.c_str());
 }
 
 }  // namespace engine

@@ -1,14 +1,16 @@
 #pragma once
-// File downloads: each task GETs a URL into a storage path on the engine's network thread (after any
-// earlier request). The file lands only when complete: bytes go to "<path>.part", renamed over the path
-// on success and removed on failure, so a reader never sees half a file and a failed task leaves the old
-// file (if any) untouched. Any status outside 2xx is an error.
+// File downloads: each task GETs an http or https URL into a storage path on the engine's network
+// thread, beside any other running request. The file lands only when complete: bytes go to a temporary
+// "<path>.<n>.part" of its own, renamed over the path on success and removed on failure, so a reader
+// never sees half a file and a failed task leaves the old file (if any) untouched. Any status outside
+// 2xx, another scheme (redirects included) or a body over the task's cap is an error.
 //
 // Main thread: create tasks, set handlers and destroy the downloader there. Handlers run on the main
 // thread when a task completes; they are read then, so replacing them takes effect for every task not
 // yet completed. A downloader destroyed before its tasks complete drops their completions (the transfer
 // itself still runs).
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +25,9 @@ struct DownloadTask {
 
 enum class DownloadError {
     None = 0,
-    Network = 1,     // unreachable, timed out, cut short; errorCodeInternal = CURLE_* code
+    // Unreachable, timed out, cut short, not http or https (CURLE_UNSUPPORTED_PROTOCOL), over the cap
+    // (CURLE_FILESIZE_EXCEEDED); errorCodeInternal = the CURLE_* code.
+    Network = 1,
     HttpStatus = 2,  // the server answered outside 2xx; errorCodeInternal = the status
     File = 3,        // the storage path could not be written; errorCodeInternal = errno
 };
@@ -39,10 +43,13 @@ public:
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
 
+    // Bytes a file may have unless a task says otherwise: room for a picture.
+    static constexpr std::size_t kDefaultMaxBytes = 4u << 20;
+
     // The storage path is taken as given (absolute, e.g. under the writable folder); its folder is
-    // created when missing.
+    // created when missing. A body over maxBytes fails the task.
     void createDownloadFileTask(const std::string& url, const std::string& storagePath,
-                                const std::string& identifier = "");
+                                const std::string& identifier = "", std::size_t maxBytes = kDefaultMaxBytes);
 
     // One of each per downloader; replaceable at any time (main thread).
     SuccessHandler onFileTaskSuccess;

@@ -1,11 +1,13 @@
 #pragma once
-// Fire-and-forget HTTP GET. Requests run one after another on the engine's network thread; the main
-// thread never waits. A completion callback, when given, is posted to the main thread; without one a
+// Fire-and-forget HTTP GET. Requests run side by side on the engine's network thread; the main thread
+// never waits. A completion callback, when given, is posted to the main thread; without one a
 // request leaves no trace on the main thread, whatever its outcome.
 //
-// Callers pass full URLs (hosts are the app's settings). Any status outside 2xx is an error.
+// Callers pass full URLs (hosts are the app's settings). Only http and https are spoken, redirects
+// included. Any status outside 2xx, and a body over kMaxBodyBytes, is an error.
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,13 +17,16 @@ struct HttpResponse {
     std::string url;
     bool succeeded = false;  // completed with a 2xx status
     long status = 0;         // HTTP status, 0 when the server was not reached
-    std::string body;
+    std::string body;        // empty unless succeeded
     std::string error;       // why it failed; empty on success
 };
 
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
+
+    // Bytes of body at most: room for any JSON answer.
+    static constexpr std::size_t kMaxBodyBytes = 1u << 20;
 
     // Lives as long as the process.
     static HttpClient& instance();

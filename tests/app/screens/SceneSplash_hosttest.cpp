@@ -130,10 +130,13 @@ TEST_F(SplashTest, BuildingAsksTheHostForThePackageAndTheDeviceAfterHidingTheBan
                             "FirebaseWrapper.logEvent(Ljava/lang/String;)V scene_splash",
                             "AdMobBannerWrapper.hideBanner()V", "CreativeWrapper.getPackageName()Ljava/lang/String;",
                             "CreativeWrapper.getDeviceCapabilityCode()I"));
-    // The intro and the loading ask nothing more of the host, up to the moment it leaves.
+    // The intro and the loading ask nothing more of the host, up to the moment it leaves. (The
+    // native-ad ticker's internet check at its fifth tick is the ad client's, not the splash's.)
     advance(stepBFor(9) + 0.22 + 0.2 - 0.01 - 1.0 / 60.0);
     EXPECT_TRUE(showing<SceneSplash>());
-    EXPECT_THAT(describe(takeHostCalls()), IsEmpty());
+    std::vector<std::string> later = describe(takeHostCalls());
+    std::erase(later, "CreativeWrapper.hasInternetAccess()Z");
+    EXPECT_THAT(later, IsEmpty());
 }
 
 struct BooksCase {

@@ -18,6 +18,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/util/MessageBox.h"
 #include "platform/storage/TempFolder.h"
+#include "promotion/NativeAds.h"
 #include "screens/SceneSplash.h"
 #include "shell/CreativeWrapperListener.h"
 #include "toolkit/GlobalVar.h"
@@ -136,14 +137,11 @@ TEST_F(AppShellTest, TheSplashIsBuiltAfterEveryStartUpStepAndSeesTheirResults) {
     engine::UserDefault::instance().setIntegerForKey("USER_LANG", 1);
     launchIn({1366, 768});
 
-    // Steps 6, 8, 12 and 13 leave their lines in this order. The splash's first host call, its screen
-    // view's parameter, finds no host here and leaves the lookup's error line, which must come after.
+    // Steps 6 and 8 leave their lines in this order. The splash's first host call, its screen view's
+    // parameter, finds no host here and leaves the lookup's error line, which must come after.
     const std::vector<std::string> steps = {
         "ZolebCrossAds: initWithPackageName",
         "FeedbackSystem: init",
-        "NativeAds: initWithAdspotID Uv9pRn2eKsW",
-        "NativeAds: setOfflineData Yomkap Wudhu|Bersama Yomkap Belajar Wudhu|dod.izivavoduda.rerovevorar|"
-        "native_data/icon.png",
         "addParameter",
     };
     int previous = -1;
@@ -172,6 +170,11 @@ TEST_F(AppShellTest, TheSplashIsBuiltAfterEveryStartUpStepAndSeesTheirResults) {
     // The scrambled store was usable while the splash was built: its bookkeeping is stored.
     EXPECT_EQ(ZolebUserData::LoadIntData("FORCE_UNZIP", 0), 13);
     EXPECT_LT(lineOf("the scrambled store is not ready"), 0);
+    // The native-ad client, offline until an ad arrives, answers with the house ad.
+    EXPECT_TRUE(NativeAds::isOfflineMode());
+    EXPECT_EQ(NativeAds::getAdvertiserName(), "Yomkap Wudhu");
+    EXPECT_EQ(NativeAds::getTitle(), "Bersama Yomkap Belajar Wudhu");
+    EXPECT_EQ(NativeAds::getUrl(), "http://play.google.com/store/apps/details?id=dod.izivavoduda.rerovevorar");
 }
 
 // --- the host's file-copied notice (the pause paths are in AppStart_hosttest.cpp, with real sounds) ---

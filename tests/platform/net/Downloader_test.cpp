@@ -1,6 +1,7 @@
 // File downloads against a local server: the file lands only when complete, failures leave nothing,
 // and handlers run on the main thread as they are when the task completes.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,6 +20,8 @@ namespace {
 
 using namespace engine;
 using testutil::pumpFramesUntil;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 namespace fs = std::filesystem;
 
 struct ErrorSeen {
@@ -83,7 +86,7 @@ TEST_F(DownloaderTest, SuccessWritesTheWholeFileIntoANewFolder) {
     EXPECT_EQ(successes_[0].requestURL, server_.url("/files/pack.zip"));
     EXPECT_EQ(successes_[0].storagePath, path);
     EXPECT_EQ(testutil::readFileRaw(path), kPayload);
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_THAT(testutil::filesEndingWith(tmp_.path(), ".part"), IsEmpty());
 }
 
 TEST_F(DownloaderTest, NotFoundWritesNothingAndReportsTheStatus) {
@@ -103,11 +106,11 @@ TEST_F(DownloaderTest, NotFoundWritesNothingAndReportsTheStatus) {
         EXPECT_EQ(e.code, DownloadError::HttpStatus);
         EXPECT_EQ(e.internal, 404);
         EXPECT_FALSE(e.message.empty());
-        EXPECT_FALSE(fs::exists(e.task.storagePath + ".part"));
     }
     EXPECT_EQ(errors_[0].task.identifier, "fresh");
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(testutil::readFileRaw(existing), "old contents");
+    EXPECT_THAT(testutil::filesEndingWith(tmp_.path(), ".part"), IsEmpty());
 }
 
 TEST_F(DownloaderTest, UnreachableServerIsANetworkError) {
@@ -120,7 +123,7 @@ TEST_F(DownloaderTest, UnreachableServerIsANetworkError) {
     EXPECT_EQ(errors_[0].code, DownloadError::Network);
     EXPECT_NE(errors_[0].internal, 0);
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_THAT(testutil::filesEndingWith(tmp_.path(), ".part"), IsEmpty());
 }
 
 TEST_F(DownloaderTest, FileAppearsOnlyOnceCompleteWhileItStreamsIntoPart) {
@@ -141,7 +144,7 @@ TEST_F(DownloaderTest, FileAppearsOnlyOnceCompleteWhileItStreamsIntoPart) {
     watch(d);
     const std::string path = tmp_.path() + "stream.bin";
     d.createDownloadFileTask(server_.url("/stream"), path, "stream");
-    ASSERT_TRUE(pumpFramesUntil([&] { return halfSent && fs::exists(path + ".part"); }));
+    ASSERT_TRUE(pumpFramesUntil([&] { return halfSent && testutil::filesEndingWith(tmp_.path(), ".part").size() == 1; }));
     // The server holds the second half back: frames come and go, the file does not appear.
     for (int i = 0; i < 6; ++i) director().mainLoop(1.0 / 60, true);
     EXPECT_FALSE(fs::exists(path));
@@ -150,7 +153,7 @@ TEST_F(DownloaderTest, FileAppearsOnlyOnceCompleteWhileItStreamsIntoPart) {
     ASSERT_TRUE(pumpFramesUntil([&] { return anyOutcome(); }));
     ASSERT_EQ(successes_.size(), 1u);
     EXPECT_EQ(testutil::readFileRaw(path), "first half|second half");
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_THAT(testutil::filesEndingWith(tmp_.path(), ".part"), IsEmpty());
 }
 
 TEST_F(DownloaderTest, HandlersAreReadWhenTheTaskCompletes) {
@@ -178,7 +181,7 @@ TEST_F(DownloaderTest, EachDownloaderReportsOnlyItsOwnTasks) {
     b.createDownloadFileTask(server_.url("/missing"), tmp_.path() + "b1.zip", "b1");
     a.createDownloadFileTask(server_.url("/files/pack.zip"), tmp_.path() + "a2.zip", "a2");
     ASSERT_TRUE(pumpFramesUntil([&] { return seenByA.size() == 2 && seenByB.size() == 1; }));
-    EXPECT_EQ(seenByA, (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_THAT(seenByA, UnorderedElementsAre("a1", "a2"));
     EXPECT_EQ(seenByB, (std::vector<std::string>{"error b1"}));
 }
 
@@ -198,6 +201,132 @@ TEST_F(DownloaderTest, ADestroyedDownloaderDropsItsCompletions) {
     ASSERT_TRUE(testutil::networkCaughtUp());
     director().mainLoop(1.0 / 60, true);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(DownloaderTest, AStalledServerHoldsUpNoOtherTask) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> stalled{false};
+    server_.routes().Get("/stalled", [&](const httplib::Request&, httplib::Response& res) {
+        stalled = true;
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content("late", "text/plain");
+    });
+    server_.start();
+    Downloader d;
+    watch(d);
+    d.createDownloadFileTask(server_.url("/stalled"), tmp_.path() + "late.txt", "late");
+    ASSERT_TRUE(pumpFramesUntil([&] { return stalled.load(); }));
+    d.createDownloadFileTask(server_.url("/files/pack.zip"), tmp_.path() + "pack.zip", "quick");
+    ASSERT_TRUE(pumpFramesUntil([&] { return !successes_.empty(); }));
+    EXPECT_EQ(successes_[0].identifier, "quick");
+    release = true;
+    ASSERT_TRUE(pumpFramesUntil([&] { return successes_.size() == 2; }));
+    EXPECT_EQ(successes_[1].identifier, "late");
+}
+
+TEST_F(DownloaderTest, OnlyHttpAndHttpsAreFetchedRedirectsIncluded) {
+    const std::string secret = tmp_.path() + "secret.txt";
+    testutil::writeFileRaw(secret, "local only");
+    server_.routes().Get("/to-file", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file://" + secret);
+    });
+    server_.routes().Get("/to-pack", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/files/pack.zip");
+    });
+    server_.start();
+    Downloader d;
+    watch(d);
+    struct Case {
+        std::string url;
+        bool lands;
+    };
+    const std::vector<Case> cases = {{"file://" + secret, false},
+                                     {server_.url("/to-file"), false},
+                                     {"ftp://127.0.0.1:" + std::to_string(testutil::closedPort()) + "/x", false},
+                                     {server_.url("/to-pack"), true}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].url);
+        successes_.clear();
+        errors_.clear();
+        const std::string path = tmp_.path() + "got" + std::to_string(i);
+        d.createDownloadFileTask(cases[i].url, path, "case");
+        ASSERT_TRUE(pumpFramesUntil([&] { return anyOutcome(); }));
+        EXPECT_EQ(fs::exists(path), cases[i].lands);
+        if (cases[i].lands) {
+            EXPECT_EQ(testutil::readFileRaw(path), kPayload);
+        } else {
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_EQ(errors_[0].code, DownloadError::Network);
+            EXPECT_EQ(errors_[0].internal, 1);  // CURLE_UNSUPPORTED_PROTOCOL
+        }
+    }
+    EXPECT_THAT(testutil::filesEndingWith(tmp_.path(), ".part"), IsEmpty());
+}
+
+TEST_F(DownloaderTest, ABodyOverTheCapFailsAndLeavesNoFile) {
+    constexpr size_t kCap = 1000;
+    server_.routes().Get(R"(/sized/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.matches[1]), 'b'), "application/octet-stream");
+    });
+    // No length announced: the cap must count the bytes as they come.
+    server_.routes().Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        const size_t total = std::stoul(req.matches[1]);
+        res.set_chunked_content_provider("application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            const std::string piece(std::min<size_t>(300, total - offset), 'c');
+            sink.write(piece.data(), piece.size());
+            return true;
+        });
+    });
+    server_.start();
+    Downloader d;
+    watch(d);
+    struct Case {
+        std::string target;
+        bool lands;
+    };
+    const std::vector<Case> cases = {{"/sized/1000", true},    {"/sized/1001", false},
+                                     {"/chunked/1000", true},  {"/chunked/1001", false},
+                                     {"/sized/10000000", false}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].target);
+        successes_.clear();
+        errors_.clear();
+        const std::string path = tmp_.path() + "capped" + std::to_string(i);
+        d.createDownloadFileTask(server_.url(cases[i].target), path, "capped", kCap);
+        ASSERT_TRUE(pumpFramesUntil([&] { return anyOutcome(); }));
+        EXPECT_EQ(fs::exists(path), cases[i].lands);
+        if (cases[i].lands) {
+            EXPECT_EQ(fs::file_size(path), kCap);
+        } else {
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_EQ(errors_[0].code, DownloadError::Network);
+            EXPECT_EQ(errors_[0].internal, 63);  // CURLE_FILESIZE_EXCEEDED
+        }
+        EXPECT_THAT(testutil::filesEndingWith(tmp_.path(), ".part"), IsEmpty());
+    }
+}
+
+TEST_F(DownloaderTest, PicturesUpToFourMebibytesLandByDefault) {
+    server_.routes().Get(R"(/sized/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.matches[1]), 'p'), "image/png");
+    });
+    server_.start();
+    Downloader d;
+    watch(d);
+    const size_t fourMiB = 4u << 20;
+    d.createDownloadFileTask(server_.url("/sized/" + std::to_string(fourMiB)), tmp_.path() + "max.png", "max");
+    d.createDownloadFileTask(server_.url("/sized/" + std::to_string(fourMiB + 1)), tmp_.path() + "over.png", "over");
+    ASSERT_TRUE(pumpFramesUntil([&] { return successes_.size() + errors_.size() == 2; }));
+    ASSERT_EQ(successes_.size(), 1u);
+    EXPECT_EQ(successes_[0].identifier, "max");
+    EXPECT_EQ(fs::file_size(tmp_.path() + "max.png"), fourMiB);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].task.identifier, "over");
+    EXPECT_FALSE(fs::exists(tmp_.path() + "over.png"));
 }
 
 }  // namespace

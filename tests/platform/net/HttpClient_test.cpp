@@ -1,9 +1,12 @@
 // Fire-and-forget GET against a local server: what the server receives, how outcomes reach the main
 // thread, and that failures never touch it uninvited.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +19,7 @@ namespace {
 
 using namespace engine;
 using testutil::pumpFramesUntil;
+using ::testing::UnorderedElementsAre;
 
 class HttpClientTest : public testutil::NetFixture {
 protected:
@@ -93,15 +97,69 @@ TEST_F(HttpClientTest, CompletionRunsOnTheMainThreadDuringAFrame) {
     EXPECT_FALSE(ranElsewhere);
 }
 
-TEST_F(HttpClientTest, RequestsRunInTheOrderTheyWereMade) {
+TEST_F(HttpClientTest, ASlowRequestHoldsUpNoOther) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> stalled{false};
+    server_.routes().Get("/stalled", [&](const httplib::Request&, httplib::Response& res) {
+        stalled = true;
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content("late", "text/plain");
+    });
     serveStatuses();
     server_.start();
     std::vector<std::string> order;
-    const std::vector<std::string> targets = {"/s/200?n=1", "/s/404?n=2", "/s/201?n=3"};
-    for (const auto& t : targets) HttpClient::instance().get(server_.url(t), [&order, t](const HttpResponse&) { order.push_back(t); });
-    ASSERT_TRUE(pumpFramesUntil([&] { return order.size() == targets.size(); }));
-    EXPECT_EQ(order, targets);
-    EXPECT_EQ(server_.targets(), targets);
+    HttpClient::instance().get(server_.url("/stalled"), [&](const HttpResponse& r) { order.push_back(r.body); });
+    ASSERT_TRUE(pumpFramesUntil([&] { return stalled.load(); }));
+    for (const char* t : {"/s/200", "/s/201"})
+        HttpClient::instance().get(server_.url(t), [&](const HttpResponse& r) { order.push_back(r.body); });
+    ASSERT_TRUE(pumpFramesUntil([&] { return order.size() == 2; }));
+    EXPECT_THAT(order, UnorderedElementsAre("status 200", "status 201"));
+    release = true;
+    ASSERT_TRUE(pumpFramesUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order[2], "late");
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetchedRedirectsIncluded) {
+    const std::string secret = ::testing::TempDir() + "ah_http_secret.txt";
+    { std::ofstream(secret) << "local only"; }
+    server_.routes().Get("/to-file", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("file://" + secret); });
+    server_.routes().Get("/to-ok", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/s/200"); });
+    serveStatuses();
+    server_.start();
+    struct Case {
+        std::string url;
+        bool succeeded;
+    };
+    const std::vector<Case> cases = {{"file://" + secret, false}, {server_.url("/to-file"), false}, {server_.url("/to-ok"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::optional<HttpResponse> got;
+        HttpClient::instance().get(c.url, [&](const HttpResponse& r) { got = r; });
+        ASSERT_TRUE(pumpFramesUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(got->succeeded, c.succeeded);
+        EXPECT_EQ(got->body, c.succeeded ? "status 200" : "");
+    }
+    std::remove(secret.c_str());
+}
+
+TEST_F(HttpClientTest, BodiesOverOneMebibyteFail) {
+    server_.routes().Get(R"(/sized/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.matches[1]), 'j'), "application/json");
+    });
+    server_.start();
+    const size_t oneMiB = 1u << 20;
+    struct Case {
+        size_t size;
+        bool succeeded;
+    };
+    for (const Case& c : {Case{oneMiB, true}, Case{oneMiB + 1, false}, Case{10u * 1000 * 1000, false}}) {
+        SCOPED_TRACE(c.size);
+        std::optional<HttpResponse> got;
+        HttpClient::instance().get(server_.url("/sized/" + std::to_string(c.size)), [&](const HttpResponse& r) { got = r; });
+        ASSERT_TRUE(pumpFramesUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(got->succeeded, c.succeeded);
+        EXPECT_EQ(got->body.size(), c.succeeded ? c.size : 0u);
+    }
 }
 
 TEST_F(HttpClientTest, UnreachablePortFailsQuietly) {

@@ -11,22 +11,23 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/director/Director.h"
-#include "engine/net/NetWorker.h"
+#include "engine/net/CurlTransfer.h"
 
 namespace testutil {
 
 class LocalServer {
 public:
     LocalServer() {
+        // One request per connection, so stop() need not wait out idle keep-alive connections (the
+        // host VM's HTTP client keeps them).
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) ADD_FAILURE() << "cannot bind a local port";
     }
@@ -101,26 +102,16 @@ inline bool pumpFramesUntil(const std::function<bool()>& done, double realSecond
     return done();
 }
 
-
-// Waits, without stepping a frame, until the network thread has done every job queued before this
-// call: their requests have been answered and their completions posted to the main thread. The one
-// network thread runs jobs in order, so a marker job queued now runs only after them. False when the
-// marker did not run within realSeconds (or the engine has ended).
+// Waits, without stepping a frame, until no transfer is in flight: every request started before this
+// call has been answered and its completion posted to the main thread. False when the network is still
+// busy after realSeconds.
 inline bool networkCaughtUp(double realSeconds = 5.0) {
-    struct Marker {
-        std::mutex mutex;
-        std::condition_variable ran;
-        bool done = false;
-    };
-    auto marker = std::make_shared<Marker>();
-    const bool queued = engine::NetWorker::instance().enqueue([marker] {
-        std::lock_guard<std::mutex> lock(marker->mutex);
-        marker->done = true;
-        marker->ran.notify_all();
-    });
-    if (!queued) return false;
-    std::unique_lock<std::mutex> lock(marker->mutex);
-    return marker->ran.wait_for(lock, std::chrono::duration<double>(realSeconds), [&] { return marker->done; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (engine::transfersInFlight() != 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 }  // namespace testutil

@@ -1,9 +1,5 @@
 package asmaulhusna.host;
 
-import java.net.URI;
-import java.net.http.HttpClient;
-import java.net.http.HttpRequest;
-import java.net.http.HttpResponse;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -32,9 +28,8 @@ final class DesktopBehaviour implements Behaviour {
     private final String country = System.getProperty("asmaulhusna.country", Locale.getDefault().getCountry());
     private final boolean online = Boolean.parseBoolean(System.getProperty("asmaulhusna.online", "true"));
     private final int sdkVersion = Integer.getInteger("asmaulhusna.sdkVersion", 30);
-    private final Duration httpTimeout = Duration.ofMillis(Integer.getInteger("asmaulhusna.httpTimeoutMs", 10000));
+    private final BlockingFetch fetch = new BlockingFetch(Duration.ofMillis(Integer.getInteger("asmaulhusna.httpTimeoutMs", 10000)));
     private final AtomicInteger nextNotificationId = new AtomicInteger(1);
-    private volatile HttpClient http;
 
     @Override
     public Object answer(HostCall call) throws Exception {
@@ -57,7 +52,7 @@ final class DesktopBehaviour implements Behaviour {
             case "isEqualLanguageCode": return sameLanguage(String.valueOf(a[0]), language);
             case "getSoundDuration": return 0f;
             case "getAppDirectory": return System.getProperty("user.dir");
-            case "getStringFromURL": return get(String.valueOf(a[0]));
+            case "getStringFromURL": return fetch.get(String.valueOf(a[0]));
             case "createNotification":
                 int id = nextNotificationId.getAndIncrement();
                 say("notification " + id + ": " + a[0] + " - " + a[1]);
@@ -100,26 +95,6 @@ final class DesktopBehaviour implements Behaviour {
             case "iw": return "he";
             case "ji": return "yi";
             default: return lower;
-        }
-    }
-
-    // The blocking fetch: the body of a 2xx answer, empty text on any failure.
-    private String get(String url) {
-        try {
-            HttpClient client = http;
-            if (client == null) {
-                client = HttpClient.newBuilder().connectTimeout(httpTimeout).followRedirects(HttpClient.Redirect.NORMAL).build();
-                http = client;
-            }
-            HttpRequest request = HttpRequest.newBuilder(URI.create(url)).timeout(httpTimeout).GET().build();
-            HttpResponse<String> response = client.send(request, HttpResponse.BodyHandlers.ofString(StandardCharsets.UTF_8));
-            int status = response.statusCode();
-            return status >= 200 && status < 300 ? response.body() : "";
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-            return "";
-        } catch (Exception e) {
-            return "";
         }
     }
 

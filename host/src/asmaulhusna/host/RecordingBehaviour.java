@@ -1,5 +1,6 @@
 package asmaulhusna.host;
 
+import java.time.Duration;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Deque;
@@ -9,12 +10,17 @@ import java.util.Map;
 
 /**
  * The tests' host: logs every call and answers from a script (Recorder). Unscripted calls answer
- * false, 0, 0.0 or empty text. All state is guarded by the instance: calls come from any thread.
+ * false, 0, 0.0 or empty text, except the blocking fetch, which really GETs an http URL on 127.0.0.1
+ * (the tests' local servers) and answers empty text for any other. All state is guarded by the
+ * instance: calls come from any thread; a fetch runs outside the guard so it holds up no other call.
  */
 final class RecordingBehaviour implements Behaviour {
     static final RecordingBehaviour INSTANCE = new RecordingBehaviour();
 
     private static final String FIREBASE = "com/revivuzurez/library/FirebaseWrapper";
+    private static final String WRAPPER = "com/revivuzurez/wrapper/CreativeWrapper";
+
+    private final BlockingFetch fetch = new BlockingFetch(Duration.ofSeconds(5));
 
     /** A scripted answer; value null means a null string (or the neutral value for primitives). */
     private static final class Answer {
@@ -38,7 +44,17 @@ final class RecordingBehaviour implements Behaviour {
     }
 
     @Override
-    public synchronized Object answer(HostCall call) {
+    public Object answer(HostCall call) {
+        Answer scripted = record(call);
+        if (scripted == null && WRAPPER.equals(call.classPath) && call.method.equals("getStringFromURL")) {
+            String url = asText(call.args[0]);
+            return url != null && BlockingFetch.isLoopbackHttp(url) ? fetch.get(url) : "";
+        }
+        return convert(call.resultKind(), scripted);
+    }
+
+    // Logs the call and finds its scripted answer (null when none); throws a scripted failure.
+    private synchronized Answer record(HostCall call) {
         List<String[]> parameters = List.of();
         if (FIREBASE.equals(call.classPath)) {
             if (call.method.equals("addParameter") && call.args.length == 2) {
@@ -58,7 +74,7 @@ final class RecordingBehaviour implements Behaviour {
         Deque<Answer> queued = once.get(key);
         if (queued != null && !queued.isEmpty()) answer = queued.removeFirst();
         if (answer == null) answer = sticky.get(key);
-        return convert(call.resultKind(), answer);
+        return answer;
     }
 
     private static Object convert(String kind, Answer answer) {
