@@ -1,27 +1,18 @@
 #include "screens/DialogExit.h"
 
 #include "engine/actions/Actions.h"
-#include "screens/SceneBye.h"
 #include "screens/ScreenSteps.h"
 #include "screens/ZolebGUI.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAnalytics.h"
-#include "toolkit/ZolebAudio.h"
 #include "toolkit/ZolebRes.h"
 
 namespace {
 // Seconds of every node's fade-in.
 constexpr float kFade = 0.25f;
 
-template <class T>
-T* place(engine::Node* parent, std::shared_ptr<T> node, engine::Vec2 at, float scale) {
-    node->setPosition(at);
-    node->setOpacity(0);
-    node->setScale(scale);
-    parent->addChild(node);
-    return node.get();
-}
+using screen::placeHidden;
 }  // namespace
 
 engine::ScenePtr DialogExit::scene() { return screen::sceneOf<DialogExit>(); }
@@ -34,10 +25,10 @@ bool DialogExit::init() {
     closeTarget = CLOSE_DIALOG;
 
     const float rx = GlobalVar::relativeSize.width;
-    panel = place(this, ZolebRes::createSprite("PanelDialog.png", false), {rx + 512, 384}, 1.3f);
+    panel = placeHidden(this, ZolebRes::createSprite("PanelDialog.png", false), {rx + 512, 384}, 1.3f);
     const char* textName = GlobalVar::getLanguage() != 0 ? "DialogExit/EN_TextExit.png" : "DialogExit/TextExit.png";
-    text = place(this, ZolebRes::createSprite(textName, false), {rx + 512, 346}, 1.3f);
-    title = place(this, ZolebRes::createSprite("Title.png", false), {rx + 512, 757}, 0.8f);
+    text = placeHidden(this, ZolebRes::createSprite(textName, false), {rx + 512, 346}, 1.3f);
+    title = placeHidden(this, ZolebRes::createSprite("Title.png", false), {rx + 512, 757}, 0.8f);
 
     auto buttons = engine::Menu::create();
     buttons->setPosition(0, 0);
@@ -47,12 +38,12 @@ bool DialogExit::init() {
             name, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); }, ZolebRes::ANCHOR_CENTER,
             direct);
     };
-    buttonReview = place(menu, button("ButtonReview.png", &DialogExit::ButtonReviewCallback, false),
+    buttonReview = placeHidden(menu, button("ButtonReview.png", &DialogExit::ButtonReviewCallback, false),
                          {rx + 512, 223}, 1.3f);
     // The exit button keeps its place at the window's left, whatever the play area's offset.
-    buttonExit = place(menu, button("internal/ExitDialog/ButtonExit.png", &DialogExit::ButtonExitCallback, true),
+    buttonExit = placeHidden(menu, button("internal/ExitDialog/ButtonExit.png", &DialogExit::ButtonExitCallback, true),
                        {123, 714}, 1.3f);
-    buttonClose = place(menu, button("ButtonClose.png", &DialogExit::ButtonCloseCallback, false), {rx + 868, 605},
+    buttonClose = placeHidden(menu, button("ButtonClose.png", &DialogExit::ButtonCloseCallback, false), {rx + 868, 605},
                         1.3f);
     addChild(buttons);
 
@@ -106,13 +97,4 @@ void DialogExit::onKeyReleased(engine::KeyCode key) {
 
 void DialogExit::playClosing() { screen::beginClosing(*this, nullptr, 0); }
 
-void DialogExit::afterClosing() {
-    stopAllActions();
-    if (closeTarget == CLOSE_DIALOG) {
-        ZolebGUI::closeDialog(this);
-    } else if (closeTarget == LEAVE_APP) {
-        ZolebAudio::stopAllEffects();
-        ZolebAudio::stopBackgroundMusic();
-        screen::leave(this, SceneBye::scene(), 0.25f, false);
-    }
-}
+void DialogExit::afterClosing() { screen::closeDialogOrLeaveApp(this, closeTarget == LEAVE_APP); }

@@ -2,6 +2,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Layer.h"
+#include "screens/SceneBye.h"
+#include "screens/ZolebGUI.h"
 
 namespace screen {
 
@@ -71,6 +74,17 @@ void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool s
         director.replaceScene(engine::TransitionFade::create(fadeSeconds, std::move(next)));
     else
         director.replaceScene(std::move(next));
+}
+
+void closeDialogOrLeaveApp(engine::Layer* dialog, bool leaveApp) {
+    dialog->stopAllActions();
+    if (!leaveApp) {
+        ZolebGUI::closeDialog(dialog);
+        return;
+    }
+    ZolebAudio::stopAllEffects();
+    ZolebAudio::stopBackgroundMusic();
+    leave(dialog, SceneBye::scene(), 0.25f, false);
 }
 
 }  // namespace screen

@@ -59,6 +59,16 @@ void listen(engine::Node* layer, TouchBegan touchBegan, KeyReleased keyReleased)
 // exists), plus an acceleration listener that does nothing.
 void listenAsDialog(engine::Node* layer, KeyReleased keyReleased);
 
+// Adds node to parent at `at` and `scale`, transparent until its entrance fades it in; returns it.
+template <class T>
+T* placeHidden(engine::Node* parent, std::shared_ptr<T> node, engine::Vec2 at, float scale = 1.f) {
+    node->setPosition(at);
+    node->setOpacity(0);
+    node->setScale(scale);
+    parent->addChild(node);
+    return node.get();
+}
+
 // Runs fn on the node after seconds, as a timed action of the node.
 void after(engine::Node* node, float seconds, std::function<void()> fn);
 
@@ -114,5 +124,8 @@ void beginClosing(S& s, engine::Menu* menu, float seconds) {
 // the running scene by next, through a fade of fadeSeconds (0: no transition). A null next opens
 // nothing: the screen stays, frozen.
 void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects);
+// An exit dialog's afterClosing: stops its actions, then either closes it through the dialog manager
+// or leaves the app: effects and music stop and the goodbye screen fades in over 0.25 s.
+void closeDialogOrLeaveApp(engine::Layer* dialog, bool leaveApp);
 
 }  // namespace screen

@@ -36,6 +36,11 @@ HostSetting& ipLookup() {
     return setting;
 }
 
+HostSetting& crossAds() {
+    static HostSetting setting("AH_CROSS_ADS_HOST", kDefaultCrossAdsHost);
+    return setting;
+}
+
 }  // namespace
 
 const std::string& contentHost() { return content().get(); }
@@ -44,6 +49,8 @@ const std::string& nativeAdHost() { return nativeAd().get(); }
 void setNativeAdHost(const std::string& baseUrl) { nativeAd().set(baseUrl); }
 const std::string& ipLookupHost() { return ipLookup().get(); }
 void setIpLookupHost(const std::string& baseUrl) { ipLookup().set(baseUrl); }
+const std::string& crossAdsHost() { return crossAds().get(); }
+void setCrossAdsHost(const std::string& baseUrl) { crossAds().set(baseUrl); }
 
 std::string contentUrl(const std::string& path, const std::string& packageName) {
     return contentHost() + path + "?key=" + kContentApiKey + "&platform=android&package=" + packageName;

@@ -55,11 +55,12 @@ void AppScreenTest::bootApp() {
     recording::reset();
     // Settings come from this test's fresh writable folder.
     engine::UserDefault::instance().reloadForTests();
-    // Start-up pings, the native ad and the IP lookup go to a closed port on this machine unless the
-    // test serves them itself.
+    // Start-up pings, the native ad, the IP lookup and the cross-promotion catalogue go to a closed
+    // port on this machine unless the test serves them itself.
     server::setContentHost(kNoServer);
     server::setNativeAdHost(kNoServer);
     server::setIpLookupHost(kNoServer);
+    server::setCrossAdsHost(kNoServer);
     beforeLaunch();
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());
