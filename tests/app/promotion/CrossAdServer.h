@@ -46,7 +46,7 @@ protected:
     // The bytes of a width x height PNG.
     std::string pngBytes(int width, int height) {
         const std::string path = scratch_.path() + std::to_string(width) + "x" + std::to_string(height) + ".png";
-        toolkittest::writePng(path, width, height);
+        toolkittest::writeBandedPng(path, width, height);
         return testutil::readFileRaw(path);
     }
     // A picture already in the cache, as an earlier run left it.

@@ -67,6 +67,8 @@ inline std::string readBytes(const std::string& path) {
 
 // An opaque width x height PNG (defined in ToolkitFixtures.cpp).
 void writePng(const std::string& path, int width, int height);
+// A width x height PNG of diagonal bands in two colours, a picture a person can tell from a blank.
+void writeBandedPng(const std::string& path, int width, int height);
 
 struct PackFrame {
     std::string name;
