@@ -133,7 +133,16 @@ void addSections(Manifest& m, const rapidjson::Document& doc) {
             if (tp == m.texturePacks.end()) tp = m.texturePacks.insert(m.texturePacks.end(), TexturePackSpec{name, {}});
             for (const auto& frame : pack.value.GetObject()) {
                 std::string fname = frame.name.GetString();
-                tp->frames.push_back(picture(fname, frame.value, m, "texturePacks." + name + "." + fname));
+                std::string where = "texturePacks." + name + "." + fname;
+                PictureSpec spec = picture(fname, frame.value, m, where);
+                // Screens that share a frame each name it in their own fragment; it is one frame as long
+                // as they describe it alike.
+                auto same = std::find_if(tp->frames.begin(), tp->frames.end(),
+                                         [&](const PictureSpec& f) { return f.name == fname; });
+                if (same == tp->frames.end())
+                    tp->frames.push_back(std::move(spec));
+                else if (!(*same == spec))
+                    fail(where, "described differently in another file");
             }
         }
     }

@@ -15,6 +15,7 @@ struct PictureSpec {
     std::string label;  // drawn text; empty means the name without folder and extension
     int pose = 1;        // figure
     int number = 0;      // arabic-name: 1..99
+    bool operator==(const PictureSpec&) const = default;
 };
 
 struct TexturePackSpec {

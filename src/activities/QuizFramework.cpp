@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "activities/SceneResult.h"
 #include "engine/actions/Actions.h"
@@ -25,8 +26,6 @@ constexpr const char* kClockKey = "cekWaktu";
 constexpr const char* kFont = "fonts/Dimbo.ttf";
 constexpr float kClockFontSize = 50;
 
-int nameDraw() { return engine::random::systemRand() % QuizFramework::kNameCount; }
-
 int play(const std::string& sound) { return ZolebAudio::playEffect(sound, ZolebAudio::_effectVol, false, false); }
 
 // Breathes between 0.99 and 1.01, each half taking step seconds, for ever.
@@ -47,13 +46,24 @@ int QuizFramework::starsFor(int score) {
     return 5;
 }
 
-QuizFramework::Question QuizFramework::drawQuestion(int previous) {
-    int a = nameDraw();
-    int b = nameDraw();
-    int c = nameDraw();
-    while (a == previous) a = nameDraw();
-    while (b == a) b = nameDraw();
-    while (c == b || c == a) c = nameDraw();
+std::array<int, 3> QuizFramework::drawThree(int count, int previous, const AsmaTable::Column* meanings,
+                                            bool amongAll) {
+    auto draw = [count] { return engine::random::systemRand() % count; };
+    auto twin = [meanings](int x, int y) {
+        return meanings != nullptr &&
+               std::strcmp((*meanings)[static_cast<size_t>(x)], (*meanings)[static_cast<size_t>(y)]) == 0;
+    };
+    int a = draw();
+    int b = draw();
+    int c = draw();
+    while (a == previous) a = draw();
+    while (b == a || twin(b, a)) b = draw();
+    while (c == b || c == a || twin(c, a) || (amongAll && twin(c, b))) c = draw();
+    return {a, b, c};
+}
+
+QuizFramework::Question QuizFramework::drawQuestion(int previous, const AsmaTable::Column* meanings) {
+    const auto [a, b, c] = drawThree(kNameCount, previous, meanings);
     Question q;
     q.answerPos = engine::random::systemRand() % 3;
     switch (q.answerPos) {
@@ -62,6 +72,18 @@ QuizFramework::Question QuizFramework::drawQuestion(int previous) {
         default: q.slots = {b, c, a}; break;
     }
     return q;
+}
+
+void QuizFramework::Drag::start(const engine::Touch& touch, int index, engine::Vec2 nodeAt) {
+    isDragging = true;
+    dragIndex = index;
+    touchId = touch.id;
+    dragOffsetX = touch.getLocation().x - nodeAt.x;
+    dragOffsetY = touch.getLocation().y - nodeAt.y;
+}
+
+engine::Vec2 QuizFramework::Drag::under(const engine::Touch& touch) const {
+    return engine::Vec2(touch.getLocation().x - dragOffsetX, touch.getLocation().y - dragOffsetY);
 }
 
 QuizFramework::QuizFramework(engine::Layer& layer, const QuizGame& game) : layer_(layer), game_(game) {}
@@ -162,21 +184,22 @@ void QuizFramework::addMenu(std::vector<engine::MenuItemPtr> items) {
     layer_.addChild(created, 1);
 }
 
-void QuizFramework::listen(std::function<void(engine::Vec2)> began, std::function<void(engine::Vec2)> moved,
-                           std::function<void(engine::Vec2)> ended) {
+void QuizFramework::listen(TouchHandler began, TouchHandler moved, TouchHandler ended, TouchHandler cancelled) {
     auto& dispatcher = engine::Director::instance().eventDispatcher();
     auto touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
+    auto pass = [](TouchHandler handler) {
+        return [handler = std::move(handler)](const engine::Touch& touch) {
+            if (handler) handler(touch);
+        };
+    };
     touches->onTouchBegan = [began = std::move(began)](const engine::Touch& touch) {
-        if (began) began(touch.getLocation());
+        if (began) began(touch);
         return true;
     };
-    touches->onTouchMoved = [moved = std::move(moved)](const engine::Touch& touch) {
-        if (moved) moved(touch.getLocation());
-    };
-    touches->onTouchEnded = [ended = std::move(ended)](const engine::Touch& touch) {
-        if (ended) ended(touch.getLocation());
-    };
+    touches->onTouchMoved = pass(std::move(moved));
+    touches->onTouchEnded = pass(std::move(ended));
+    touches->onTouchCancelled = pass(std::move(cancelled));
     dispatcher.addEventListenerWithSceneGraphPriority(touches, &layer_);
 
     auto keys = engine::EventListenerKeyboard::create();
@@ -208,8 +231,8 @@ void QuizFramework::playOpening(std::function<void()> resetSoal) {
                                               step([this] { resetSoal_(); })));
 }
 
-const QuizFramework::Question& QuizFramework::dealQuestion() {
-    question = drawQuestion(prevIndexAsma);
+const QuizFramework::Question& QuizFramework::dealQuestion(const AsmaTable::Column* meanings) {
+    question = drawQuestion(prevIndexAsma, meanings);
     prevIndexAsma = question.asked();
     return question;
 }
@@ -236,17 +259,35 @@ engine::Sprite* QuizFramework::addFeedback(bool right, engine::Vec2 at, float le
         layer_.addChild(sprite, kFeedbackZ);
     }
     const engine::Vec2 target = labelScore != nullptr ? labelScore->getPosition() : at;
-    points->runAction(engine::Sequence::create(engine::DelayTime::create(lead), engine::FadeIn::create(0.1f),
-                                               engine::JumpTo::create(0.3f, target, 20, 1),
-                                               step([this] { updateSkor(); }), engine::RemoveSelf::create()));
+    std::vector<engine::ActionPtr> flight;
+    if (lead > 0) flight.push_back(engine::DelayTime::create(lead));
+    flight.push_back(engine::FadeIn::create(0.1f));
+    flight.push_back(engine::JumpTo::create(0.3f, target, 20, 1));
+    flight.push_back(step([this] { updateSkor(); }));
+    flight.push_back(engine::RemoveSelf::create());
+    points->runAction(engine::Sequence::create(flight));
     return mark.get();
 }
 
-void QuizFramework::runMark(engine::Sprite* mark, bool right, float lead, std::function<void()> next) {
-    mark->runAction(engine::Sequence::create(
-        engine::DelayTime::create(lead), engine::FadeIn::create(0.1f), step([this, right] { right ? sBenar() : sSalah(); }),
-        engine::ScaleTo::create(0.2f, 1.3f), engine::ScaleTo::create(0.2f, 0.73f), engine::DelayTime::create(0.2f),
-        step(std::move(next)), engine::RemoveSelf::create()));
+QuizFramework::MarkRun QuizFramework::markRun(float lead, std::function<void()> next) {
+    MarkRun run;
+    run.lead = lead;
+    run.next = std::move(next);
+    return run;
+}
+
+void QuizFramework::runMark(engine::Sprite* mark, bool right, MarkRun run) {
+    std::vector<engine::ActionPtr> steps;
+    if (run.lead > 0) steps.push_back(engine::DelayTime::create(run.lead));
+    steps.push_back(engine::FadeIn::create(0.1f));
+    if (run.shown) steps.push_back(step(std::move(run.shown)));
+    steps.push_back(step([this, right] { right ? sBenar() : sSalah(); }));
+    steps.push_back(engine::ScaleTo::create(0.2f, 1.3f));
+    steps.push_back(engine::ScaleTo::create(run.settleSeconds, run.settleScale));
+    if (run.rest > 0) steps.push_back(engine::DelayTime::create(run.rest));
+    if (run.next) steps.push_back(step(std::move(run.next)));
+    steps.push_back(engine::RemoveSelf::create());
+    mark->runAction(engine::Sequence::create(steps));
 }
 
 engine::ActionPtr QuizFramework::step(std::function<void()> callback) {

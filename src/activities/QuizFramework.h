@@ -19,6 +19,7 @@
 #include "activities/QuizGames.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Types.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -46,6 +47,13 @@ public:
     // 5 from 150.
     static int starsFor(int score);
 
+    // Three different values of rand() % count, drawn a, b, c in this order; then a is drawn again while
+    // it equals previous (-1 for none), b while it clashes with a, c while it clashes with a or b. With
+    // a column of meanings, names whose texts in it are equal clash too: against a only, or also between
+    // b and c when amongAll.
+    static std::array<int, 3> drawThree(int count, int previous = -1, const AsmaTable::Column* meanings = nullptr,
+                                        bool amongAll = false);
+
     // A question of games 1 to 3: the name index (0 to 98) in each of the three slots; the asked name
     // sits in slot answerPos.
     struct Question {
@@ -53,9 +61,39 @@ public:
         int answerPos = 0;
         int asked() const { return slots[static_cast<size_t>(answerPos)]; }
     };
-    // Three different names, the asked one never previous (-1 for none), from the C library's rand in
-    // a fixed order of draws; the other two keep their cyclic order around the asked one.
-    static Question drawQuestion(int previous);
+    // Three names by drawThree, the asked one never previous and, with meanings, no other option showing
+    // the asked name's meaning; then the asked name's slot; the other two keep their cyclic order
+    // around the asked one.
+    static Question drawQuestion(int previous, const AsmaTable::Column* meanings = nullptr);
+
+    // A picture or card moved by one finger: the touch that picked it up owns it, so a second finger
+    // neither picks up another nor drops this one.
+    struct Drag {
+        bool isDragging = false;
+        int dragIndex = 0;
+        // Touch point minus the node's position when the drag started.
+        float dragOffsetX = 0;
+        float dragOffsetY = 0;
+        int touchId = 0;
+        void start(const engine::Touch& touch, int index, engine::Vec2 nodeAt);
+        bool heldBy(const engine::Touch& touch) const { return isDragging && touch.id == touchId; }
+        // Where the node goes under the finger: the touch point minus the offset.
+        engine::Vec2 under(const engine::Touch& touch) const;
+    };
+
+    // What the touch listener hands on; locations in the layer's space, which is the scene's.
+    using TouchHandler = std::function<void(const engine::Touch&)>;
+
+    // How a feedback mark runs: wait lead, fade in 0.1 s, shown, its sound, scale to 1.3 over 0.2 s,
+    // scale to settleScale over settleSeconds, wait rest, next, go. The defaults are games 1 and 3's.
+    struct MarkRun {
+        float lead = 0.4f;
+        float settleScale = 0.73f;
+        float settleSeconds = 0.2f;
+        float rest = 0.2f;
+        std::function<void()> shown;
+        std::function<void()> next;
+    };
 
     QuizFramework(engine::Layer& layer, const QuizGame& game);
     QuizFramework(const QuizFramework&) = delete;
@@ -81,16 +119,15 @@ public:
     std::shared_ptr<engine::MenuItemSprite> makeInfoButton(engine::MenuItemCallback callback);
     // The game's menu, items in the game's order, at the origin and local z 1.
     void addMenu(std::vector<engine::MenuItemPtr> items);
-    // The swallowing touch listener (touch-began always claims; locations in the layer's space, which
-    // is the scene's) and the key listener whose back-key release is Back while the menu is enabled.
-    void listen(std::function<void(engine::Vec2)> began, std::function<void(engine::Vec2)> moved = {},
-                std::function<void(engine::Vec2)> ended = {});
+    // The swallowing touch listener (touch-began always claims) and the key listener whose back-key
+    // release is Back while the menu is enabled.
+    void listen(TouchHandler began, TouchHandler moved = {}, TouchHandler ended = {}, TouchHandler cancelled = {});
 
     // --- the game's run ---
     // Ribbon, counters, the clock, the title voice and resetSoal after 1 s.
     void playOpening(std::function<void()> resetSoal);
     // The generator for the next question; remembers the asked name as the previous one.
-    const Question& dealQuestion();
+    const Question& dealQuestion(const AsmaTable::Column* meanings = nullptr);
     void bJawabFinish() { isAnswerReady = true; }
     // Right: one of the four right-answer voices and +10. Wrong: -2, floored at 0.
     void answeredRight();
@@ -100,9 +137,9 @@ public:
     // The points run at once: wait lead, fade in 0.1 s, jump to the score in 0.3 s, updateSkor, go.
     // The mark is the game's to run.
     engine::Sprite* addFeedback(bool right, engine::Vec2 at, float lead);
-    // The mark run of games 1 and 3: wait lead, fade in 0.1 s, its sound, scale to 1.3 and to 0.73 over
-    // 0.2 s each, wait 0.2 s, next, go.
-    void runMark(engine::Sprite* mark, bool right, float lead, std::function<void()> next);
+    void runMark(engine::Sprite* mark, bool right, MarkRun run);
+    // The run of games 1 and 3.
+    static MarkRun markRun(float lead, std::function<void()> next);
     // An instant step that runs only while the screen has not begun to close.
     engine::ActionPtr step(std::function<void()> callback);
 

@@ -55,7 +55,7 @@ bool SceneBermain1TebakNama::init() {
     buttonPlayback = playback.get();
     quiz.addMenu({back, info, playback});
 
-    quiz.listen([this](engine::Vec2 location) { onTouchBegan(location); });
+    quiz.listen([this](const engine::Touch& touch) { onTouchBegan(touch.getLocation()); });
     quiz.closeTarget = QuizFramework::CLOSE_CHOICE;
     playOpening();
     return true;
@@ -119,7 +119,8 @@ void SceneBermain1TebakNama::answer(int slot, engine::Node& panel) {
     // Right: the next question 1.1 s after the tap; wrong: the same question, answerable again then.
     std::function<void()> next = right ? std::function<void()>([this] { resetSoal(); })
                                        : std::function<void()>([this] { quiz.bJawabFinish(); });
-    quiz.runMark(quiz.addFeedback(right, panel.getPosition(), kFeedbackLead), right, kFeedbackLead, std::move(next));
+    quiz.runMark(quiz.addFeedback(right, panel.getPosition(), kFeedbackLead), right,
+                 QuizFramework::markRun(kFeedbackLead, std::move(next)));
 }
 
 void SceneBermain1TebakNama::ButtonBackCallback(engine::MenuItem* /*item*/) { quiz.back(); }

@@ -63,6 +63,7 @@ void ZolebCrossAds::initWithPackageName(const std::string& packageName) {
     _packageName = packageName;
     _platform = "android";
     _requestURL = server::crossAdsHost() + "/cross/v2/ads_request/" + _packageName + "/" + _platform;
+    ENGINE_LOGD(kTag, "initWithPackageName %s: the catalogue is %s", _packageName.c_str(), _requestURL.c_str());
     downloadFailScheduler(&ZolebCrossAds::retryDownload, kRetryPeriodMs);
     downloadAds();
 }

@@ -11,8 +11,6 @@
 namespace {
 // Seconds of every node's fade-in.
 constexpr float kFade = 0.25f;
-
-using screen::placeHidden;
 }  // namespace
 
 engine::ScenePtr DialogExit::scene() { return screen::sceneOf<DialogExit>(); }
@@ -25,10 +23,10 @@ bool DialogExit::init() {
     closeTarget = CLOSE_DIALOG;
 
     const float rx = GlobalVar::relativeSize.width;
-    panel = placeHidden(this, ZolebRes::createSprite("PanelDialog.png", false), {rx + 512, 384}, 1.3f);
+    panel = screen::addHidden(this, ZolebRes::createSprite("PanelDialog.png", false), {rx + 512, 384}, 1.3f);
     const char* textName = GlobalVar::getLanguage() != 0 ? "DialogExit/EN_TextExit.png" : "DialogExit/TextExit.png";
-    text = placeHidden(this, ZolebRes::createSprite(textName, false), {rx + 512, 346}, 1.3f);
-    title = placeHidden(this, ZolebRes::createSprite("Title.png", false), {rx + 512, 757}, 0.8f);
+    text = screen::addHidden(this, ZolebRes::createSprite(textName, false), {rx + 512, 346}, 1.3f);
+    title = screen::addHidden(this, ZolebRes::createSprite("Title.png", false), {rx + 512, 757}, 0.8f);
 
     auto buttons = engine::Menu::create();
     buttons->setPosition(0, 0);
@@ -38,13 +36,13 @@ bool DialogExit::init() {
             name, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); }, ZolebRes::ANCHOR_CENTER,
             direct);
     };
-    buttonReview = placeHidden(menu, button("ButtonReview.png", &DialogExit::ButtonReviewCallback, false),
-                         {rx + 512, 223}, 1.3f);
+    buttonReview = screen::addHidden(menu, button("ButtonReview.png", &DialogExit::ButtonReviewCallback, false),
+                                     {rx + 512, 223}, 1.3f);
     // The exit button keeps its place at the window's left, whatever the play area's offset.
-    buttonExit = placeHidden(menu, button("internal/ExitDialog/ButtonExit.png", &DialogExit::ButtonExitCallback, true),
-                       {123, 714}, 1.3f);
-    buttonClose = placeHidden(menu, button("ButtonClose.png", &DialogExit::ButtonCloseCallback, false), {rx + 868, 605},
-                        1.3f);
+    buttonExit = screen::addHidden(
+        menu, button("internal/ExitDialog/ButtonExit.png", &DialogExit::ButtonExitCallback, true), {123, 714}, 1.3f);
+    buttonClose = screen::addHidden(menu, button("ButtonClose.png", &DialogExit::ButtonCloseCallback, false),
+                                    {rx + 868, 605}, 1.3f);
     addChild(buttons);
 
     // The badge's offset is measured on the button at its starting scale 1.3.

@@ -13,8 +13,6 @@ namespace {
 // Seconds of every node's fade-in and move.
 constexpr float kFade = 0.25f;
 
-using screen::placeHidden;
-
 }  // namespace
 
 engine::ScenePtr DialogExitAds::scene() { return screen::sceneOf<DialogExitAds>(); }
@@ -27,10 +25,10 @@ bool DialogExitAds::init() {
     closeTarget = CLOSE_DIALOG;
 
     const float rx = GlobalVar::relativeSize.width;
-    panelDialog = placeHidden(this, ZolebRes::createSprite("PanelDialog.png", false), {rx + 512, 384}, 1.3f);
+    panelDialog = screen::addHidden(this, ZolebRes::createSprite("PanelDialog.png", false), {rx + 512, 384}, 1.3f);
     const char* titleName =
         GlobalVar::getLanguage() != 0 ? "DialogExitAds/EN_TitleExitAds.png" : "DialogExitAds/TitleExitAds.png";
-    title = placeHidden(this, ZolebRes::createSprite(titleName, false), {rx + 506, 697});
+    title = screen::addHidden(this, ZolebRes::createSprite(titleName, false), {rx + 506, 697}, 1.f);
 
     auto buttons = engine::Menu::create();
     buttons->setPosition(0, 0);
@@ -40,12 +38,12 @@ bool DialogExitAds::init() {
             name, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); }, ZolebRes::ANCHOR_CENTER,
             direct);
     };
-    buttonInstall = placeHidden(menu, button("internal/ExitDialog/ButtonInstall.png", &DialogExitAds::ButtonUnduhCallback, true),
-                                {rx + 836, 146});
-    buttonExit = placeHidden(menu, button("internal/ExitDialog/ButtonExit.png", &DialogExitAds::ButtonExitCallback, true),
-                             {rx + 196, 146});
-    buttonClose = placeHidden(menu, button("ButtonClose.png", &DialogExitAds::ButtonCloseCallback, false),
-                              {rx + 1068, 805});
+    buttonInstall = screen::addHidden(menu, button("internal/ExitDialog/ButtonInstall.png", &DialogExitAds::ButtonUnduhCallback, true),
+                                {rx + 836, 146}, 1.f);
+    buttonExit = screen::addHidden(menu, button("internal/ExitDialog/ButtonExit.png", &DialogExitAds::ButtonExitCallback, true),
+                             {rx + 196, 146}, 1.f);
+    buttonClose = screen::addHidden(menu, button("ButtonClose.png", &DialogExitAds::ButtonCloseCallback, false),
+                              {rx + 1068, 805}, 1.f);
     addChild(buttons);
 
     // The badge overhangs the install button's top-right corner by 10 to the right and 5 upwards.
@@ -64,7 +62,7 @@ bool DialogExitAds::init() {
     auto ad = ZolebCrossAdsDialog::createExitAdButton(
         name, [this](engine::MenuItem* sender) { ButtonUnduhCallback(sender); });
     const float k = ZolebCrossAdsDialog::fitFactor(ad->getContentSize());
-    buttonAd = placeHidden(menu, ad, {rx + 512, 385}, k / 3.5f + k);
+    buttonAd = screen::addHidden(menu, ad, {rx + 512, 385}, k / 3.5f + k);
     buttonAd->setCascadeOpacityEnabled(true);
     screen::fadeInWith(buttonAd, 0.22f, kFade, screen::popTo(k - 0.05f));
 

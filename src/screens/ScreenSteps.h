@@ -59,18 +59,19 @@ void listen(engine::Node* layer, TouchBegan touchBegan, KeyReleased keyReleased)
 // exists), plus an acceleration listener that does nothing.
 void listenAsDialog(engine::Node* layer, KeyReleased keyReleased);
 
-// Adds node to parent at `at` and `scale`, transparent until its entrance fades it in; returns it.
+// Runs fn on the node after seconds, as a timed action of the node.
+void after(engine::Node* node, float seconds, std::function<void()> fn);
+
+// Adds node to parent at `at`, transparent and at `scale`, ready for its entrance (a dialog's pop-in
+// from 1.3, a title's drop); returns it, owned by parent.
 template <class T>
-T* placeHidden(engine::Node* parent, std::shared_ptr<T> node, engine::Vec2 at, float scale = 1.f) {
+T* addHidden(engine::Node* parent, std::shared_ptr<T> node, engine::Vec2 at, float scale) {
     node->setPosition(at);
     node->setOpacity(0);
     node->setScale(scale);
     parent->addChild(node);
     return node.get();
 }
-
-// Runs fn on the node after seconds, as a timed action of the node.
-void after(engine::Node* node, float seconds, std::function<void()> fn);
 
 // --- entrances and exits: each runs on the node, starting after delay seconds ---
 // The fades turn on the node's cascading opacity first, so a button's images (and a picture's

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.h"
-#include "HostTestSupport.h"
 #include "engine/base/Log.h"
+#include "support/HostTestSupport.h"
 
 namespace {
 

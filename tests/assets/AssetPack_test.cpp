@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -463,5 +464,29 @@ TEST(AssetGenerator, FragmentsBesideTheManifestAddToItsSections) {
 
     std::ofstream(dir / "manifest.d/c.json") << R"({"settings": {"voice": "en"}})";
     EXPECT_NE(generate(dir / "manifest.json", out), 0) << "settings stay in the main manifest";
+    fs::remove_all(dir);
+}
+
+TEST(AssetGenerator, AFrameTwoFragmentsDescribeAlikeIsOneFrame) {
+    fs::path dir = fs::path(AH_ASSET_SCRATCH) / "shared-frames", out = dir / "out";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "manifest.d");
+    std::ofstream(dir / "manifest.json") << R"({})";
+    const char* shared = R"({"texturePacks": {"A": {"Back.png": {"size": [8, 8], "colour": "#102030"}}}})";
+    std::ofstream(dir / "manifest.d/one.json") << shared;
+    std::ofstream(dir / "manifest.d/two.json") << shared;
+    ASSERT_EQ(generate(dir / "manifest.json", out), 0);
+    std::stringstream plist;
+    plist << std::ifstream(out / "tpack/A.plist").rdbuf();
+    const std::string text = plist.str();
+    const size_t first = text.find("<key>Back.png</key>");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("<key>Back.png</key>", first + 1), std::string::npos) << "listed once";
+
+    std::ofstream(dir / "manifest.d/two.json")
+        << R"({"texturePacks": {"A": {"Back.png": {"size": [8, 8], "colour": "#ffffff"}}}})";
+    EXPECT_NE(generate(dir / "manifest.json", out), 0) << "one name, two looks";
+    std::ofstream(dir / "manifest.d/two.json") << R"({"texturePacks": {"B": {"Back.png": {"size": [8, 8], "colour": "#102030"}}}})";
+    EXPECT_NE(generate(dir / "manifest.json", out), 0) << "one name in two packs";
     fs::remove_all(dir);
 }

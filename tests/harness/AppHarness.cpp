@@ -5,8 +5,9 @@
 #include "engine/app/Application.h"
 #include "engine/director/Director.h"
 #include "engine/storage/UserDefault.h"
-#include "jni/VirtualMachine.h"
 #include "shell/ServerSettings.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
 #include "toolkit/ZolebRes.h"
 
 namespace harness {
@@ -45,12 +46,10 @@ void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory)
 }
 
 void AppScreenTest::bootApp() {
-    // Every JNI call the library makes is checked, as in the host-call layer's own tests.
-    ASSERT_TRUE(recording::startRecordingHost({"-Xcheck:jni"})) << "no VM with the recording host";
-    static bool loaded = false;
+    // The app's statics as a fresh process has them (ScreenTest::SetUp reset the engine).
+    testutil::resetAppStatics();
     // The load runs the start hook once per process, which makes the AppShell.
-    if (!loaded) loaded = jni::loadLibrary(AH_APP_LIBRARY);
-    ASSERT_TRUE(loaded) << "the VM could not load " << AH_APP_LIBRARY;
+    ASSERT_TRUE(apptest::startHostWithApp()) << "no VM with the recording host and the app library";
     ASSERT_NE(engine::Application::getInstance(), nullptr) << "the start hook made no application";
     recording::reset();
     // Settings come from this test's fresh writable folder.
@@ -66,6 +65,11 @@ void AppScreenTest::bootApp() {
     ASSERT_TRUE(engine::Application::launch());
     // The first scene is run on the next frame.
     frame();
+}
+
+void AppScreenTest::TearDown() {
+    ScreenTest::TearDown();
+    testutil::resetAppStatics();
 }
 
 }  // namespace harness

@@ -34,6 +34,8 @@ protected:
     // Runs after the host is up and before launch: script answers, store settings.
     virtual void beforeLaunch() {}
     void bootApp() override;
+    // The engine's reset, then the app's statics back to their start values.
+    void TearDown() override;
 };
 
 }  // namespace harness

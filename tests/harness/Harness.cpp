@@ -4,13 +4,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <thread>
 #include <typeinfo>
 
@@ -24,6 +22,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/util/Random.h"
+#include "support/EngineReset.h"
+#include "support/Frames.h"
+#include "support/TempFolder.h"
 
 namespace harness {
 
@@ -80,11 +81,6 @@ std::shared_ptr<ScriptedSource>& scriptedSource() {
 ScreenTest::BootHook& bootHook() {
     static ScreenTest::BootHook hook;
     return hook;
-}
-
-std::string lowered(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 void collect(engine::Node* node, const ScreenTest::Predicate& predicate, std::vector<engine::Node*>& out,
@@ -178,74 +174,6 @@ std::string textOf(const engine::Node& node) {
     return {};
 }
 
-// --- LogCapture ---
-
-LogCapture::LogCapture() {
-    sinkId_ = engine::addLogSink([this](const engine::LogRecord& record) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        records_.push_back(record);
-    });
-}
-
-LogCapture::~LogCapture() { engine::removeLogSink(sinkId_); }
-
-std::vector<engine::LogRecord> LogCapture::records() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return records_;
-}
-
-std::vector<std::string> LogCapture::lines() const {
-    std::vector<std::string> out;
-    for (auto& r : records()) out.push_back(r.message);
-    return out;
-}
-
-size_t LogCapture::count(const std::string& text) const {
-    size_t n = 0;
-    for (auto& line : lines())
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
-}
-
-void LogCapture::clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    records_.clear();
-}
-
-bool LogCapture::isAssetError(const std::string& message) {
-    if (message.find("HILANG") != std::string::npos) return true;
-    if (message.find("path/format SALAH!") != std::string::npos) return true;
-    // The sprite frame cache's miss: any line naming a sprite frame as missing or not found.
-    std::string low = lowered(message);
-    bool namesFrame = low.find("sprite frame") != std::string::npos || low.find("spriteframe") != std::string::npos;
-    return namesFrame && (low.find("missing") != std::string::npos || low.find("not found") != std::string::npos);
-}
-
-std::vector<std::string> LogCapture::unexpectedAssetErrors() const {
-    std::vector<std::string> allowed;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        allowed = allowed_;
-    }
-    std::vector<std::string> out;
-    for (auto& line : lines()) {
-        if (!isAssetError(line)) continue;
-        bool ok = std::any_of(allowed.begin(), allowed.end(),
-                              [&](const std::string& a) { return line.find(a) != std::string::npos; });
-        if (!ok) out.push_back(line);
-    }
-    return out;
-}
-
-void LogCapture::allowAssetError(const std::string& text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    allowed_.push_back(text);
-}
-
-void LogCapture::expectNoAssetErrors() const {
-    for (auto& line : unexpectedAssetErrors()) ADD_FAILURE() << "asset error in the log: " << line;
-}
-
 // --- ScreenTest: setup ---
 
 ScreenTest::ScreenTest() = default;
@@ -254,9 +182,8 @@ ScreenTest::~ScreenTest() = default;
 void ScreenTest::setBootHook(BootHook hook) { bootHook() = std::move(hook); }
 
 void ScreenTest::SetUp() {
-    engine::setLogToStderr(false);
+    testutil::resetEngine();
     auto& director = engine::Director::instance();
-    director.resetForTests();
     director.setMainThread(std::this_thread::get_id());
 
     engine::AudioEngine::setEventHandler([this](const engine::AudioEvent& e) {
@@ -289,11 +216,8 @@ void ScreenTest::SetUp() {
     scriptedSource() = std::make_shared<ScriptedSource>();
     engine::random::setSource(scriptedSource());
 
-    std::string tmpl = ::testing::TempDir() + "ah_screen_XXXXXX";
-    if (!::mkdtemp(tmpl.data())) {
-        FAIL() << "mkdtemp failed for " << tmpl;
-    }
-    writablePath_ = tmpl + "/";
+    writable_ = std::make_unique<testutil::TempFolder>();
+    writablePath_ = writable_->path();
     engine::FileUtils::instance().setWritablePath(writablePath_);
 #ifdef AH_ASSET_ROOT
     setAssetRoot(AH_ASSET_ROOT);
@@ -316,21 +240,13 @@ void ScreenTest::TearDown() {
     }
     shotRenderer_.reset();
     shotContext_.reset();
-    auto& director = engine::Director::instance();
-    director.resetForTests();
-    director.setSceneObserver(nullptr);
-    engine::AudioEngine::setEventHandler(nullptr);
-    engine::random::setSource(nullptr);
+    testutil::resetEngine();
     scriptedSource().reset();
     {
         std::lock_guard<std::mutex> lock(randMutex());
         randQueue().clear();
     }
-    engine::FileUtils::instance().setWritablePath("");
-    if (!writablePath_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(writablePath_, ec);
-    }
+    writable_.reset();
 }
 
 void ScreenTest::setAssetRoot(const std::string& path) {
@@ -340,17 +256,7 @@ void ScreenTest::setAssetRoot(const std::string& path) {
 
 // --- time ---
 
-void ScreenTest::advance(double seconds) {
-    auto& director = engine::Director::instance();
-    const double interval = director.getAnimationInterval();
-    double left = seconds;
-    // Nanosecond slack: the sum of frames equals seconds up to rounding, never an extra sliver frame.
-    while (left > 1e-9) {
-        double dt = std::min(interval, left);
-        director.mainLoop(dt, true);
-        left -= dt;
-    }
-}
+void ScreenTest::advance(double seconds) { testutil::advance(seconds); }
 
 void ScreenTest::frame() { engine::Director::instance().mainLoop(engine::Director::instance().getAnimationInterval(), true); }
 

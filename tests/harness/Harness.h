@@ -4,8 +4,8 @@
 // see what is on screen and what was logged.
 //
 // Each screen test runs in a process of its own (gtest_discover_tests ... DISCOVERY_MODE PRE_TEST), so
-// engine statics never carry over; the harness still resets the director so a whole binary run in
-// one process behaves too. Main thread only.
+// engine statics never carry over; the harness still resets every engine singleton
+// (support/EngineReset.h) so a whole binary run in one process behaves too. Main thread only.
 //
 // Records kept for every test: the sound log (sounds()) and the scene log (scenes()), both on the
 // virtual clock of now(). Scripted draws (scriptRand, scriptInts, scriptReals) feed the C library's rand
@@ -30,6 +30,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Node.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 class Scene;
@@ -38,38 +39,14 @@ class HeadlessContext;
 class Renderer;
 }  // namespace engine
 
+namespace testutil {
+class TempFolder;
+}  // namespace testutil
+
 namespace harness {
 
-// Every engine log line from construction to destruction, from any thread.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<engine::LogRecord> records() const;
-    // Messages only, in order.
-    std::vector<std::string> lines() const;
-    bool contains(const std::string& text) const { return count(text) > 0; }
-    size_t count(const std::string& text) const;
-    void clear();
-
-    // A line that names a missing asset: "HILANG", "path/format SALAH!" or a missing sprite frame.
-    static bool isAssetError(const std::string& message);
-    // Asset error lines not allowed by allowAssetError().
-    std::vector<std::string> unexpectedAssetErrors() const;
-    // Lines containing text are expected asset errors (for tests that remove an asset on purpose).
-    void allowAssetError(const std::string& text);
-    // One failure per unexpected asset error line.
-    void expectNoAssetErrors() const;
-
-private:
-    int sinkId_ = 0;
-    mutable std::mutex mutex_;
-    std::vector<engine::LogRecord> records_;
-    std::vector<std::string> allowed_;
-};
+// The shared log catcher (every engine log line, from any thread).
+using LogCapture = testutil::LogCapture;
 
 // The name a picture node shows: a sprite's frame or file name, else the node's name. The one place
 // that reads it; tap(frameName) and findByFrame() use it.
@@ -243,6 +220,7 @@ protected:
 
 private:
     LogCapture log_;
+    std::unique_ptr<testutil::TempFolder> writable_;
     std::string writablePath_;
     std::string assetRoot_;
     std::vector<SoundRecord> sounds_;

@@ -9,8 +9,6 @@
 #include <iterator>
 #include <thread>
 
-#include "../platform/audio/AudioFixture.h"
-#include "../platform/net/LocalServer.h"
 #include "FixtureScreen.h"
 #include "Harness.h"
 #include "engine/audio/AudioEngine.h"
@@ -21,6 +19,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/util/Random.h"
+#include "support/AudioFixture.h"
+#include "support/Gate.h"
+#include "support/LocalServer.h"
 
 namespace {
 
@@ -634,9 +635,10 @@ TEST_F(HarnessNetwork, WaitsForChainedCompletionsWithoutMovingTheClock) {
 }
 
 TEST_F(HarnessNetwork, FailsWhenTheNetworkStaysBusyPastTheTimeout) {
+    testutil::Gate answer;  // outlives the server that waits on it
     testutil::LocalServer server;
-    server.routes().Get("/hang", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    server.routes().Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+        answer.wait();
         res.set_content("late", "text/plain");
     });
     server.start();
@@ -644,6 +646,7 @@ TEST_F(HarnessNetwork, FailsWhenTheNetworkStaysBusyPastTheTimeout) {
     static harness::ScreenTest* self;
     self = this;
     EXPECT_NONFATAL_FAILURE(self->waitForNetwork(0.05), "network still busy after 0.05 s");
+    answer.open();
     EXPECT_TRUE(waitForNetwork());
 }
 

@@ -1,12 +1,10 @@
 // The runner's host behaviour: device facts from system properties and a real blocking GET.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <thread>
 
 #include "RecordingHost.h"
 #include "jni/Jni.h"
+#include "support/LocalServer.h"
 
 namespace {
 
@@ -43,19 +41,17 @@ TEST_F(DesktopHost, LanguageCodeIsComparedWithTheVmLocale) {
 }
 
 TEST_F(DesktopHost, FetchReturnsTheBodyOfASuccessfulGetAndEmptyTextOtherwise) {
-    httplib::Server server;
-    server.Get("/ads.json", [](const httplib::Request&, httplib::Response& res) {
+    testutil::LocalServer server;
+    server.routes().Get("/ads.json", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"title\":\"\xC3\x84\xF0\x9F\x98\x80\"}", "application/json; charset=utf-8");
     });
-    server.Get("/gone", [](const httplib::Request&, httplib::Response& res) {
+    server.routes().Get("/gone", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content("not here", "text/plain");
     });
-    server.set_keep_alive_max_count(1);  // so stop() need not wait out idle connections
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread serving([&] { server.listen_after_bind(); });
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    server.routes().set_keep_alive_max_count(1);  // so stop() need not wait out idle connections
+    server.start();
+    const std::string base = server.url("");
 
     EXPECT_EQ(jni::callStatic<std::string>(kWrapper, "getStringFromURL", kFetch, base + "/ads.json"),
               "{\"title\":\"\xC3\x84\xF0\x9F\x98\x80\"}");
@@ -63,7 +59,6 @@ TEST_F(DesktopHost, FetchReturnsTheBodyOfASuccessfulGetAndEmptyTextOtherwise) {
     EXPECT_EQ(jni::callStatic<std::string>(kWrapper, "getStringFromURL", kFetch, "not a url"), "");
 
     server.stop();
-    serving.join();
     // Nobody listens any more.
     EXPECT_EQ(jni::callStatic<std::string>(kWrapper, "getStringFromURL", kFetch, base + "/ads.json"), "");
 }

@@ -6,6 +6,7 @@
 
 #include "JniTestSupport.h"
 #include "jni/Jni.h"
+#include "support/LogCapture.h"
 
 // Called directly, so the linker keeps the stand-in as a dependency of this executable.
 extern "C" int jni_test_app_hook_calls();
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kWrapper = "com/revivuzurez/wrapper/CreativeWrapper";
 
 void expectNeutralResults(const char* classPath) {
-    jnitest::LogCapture log;
+    testutil::LogCapture log;
     EXPECT_FALSE(jni::callStatic<bool>(classPath, "isTablet", "()Z"));
     EXPECT_FALSE(jni::callStatic<bool>(classPath, "isAppInstalled", "(Ljava/lang/String;)Z", "dod.app"));
     EXPECT_EQ(jni::callStatic<int>(classPath, "getVersionSDK", "()I"), 0);

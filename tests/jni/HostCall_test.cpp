@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "JniTestSupport.h"
-#include "platform/net/LocalServer.h"
+#include "support/LocalServer.h"
 #include "RecordingHost.h"
 #include "jni/Jni.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(HostCallTest, MissingMethodLogsOneErrorAndGivesTheNeutralResult) {
         {kWrapper, "getAvailableMemory", "(Z)F"},
     };
     for (const auto& c : cases) {
-        jnitest::LogCapture log;
+        testutil::LogCapture log;
         const std::string sig = c.signature;
         const char kind = sig.back() == ';' ? 'L' : sig.back();
         switch (kind) {
@@ -129,7 +130,7 @@ TEST_F(HostCallTest, ThrowingMethodLeavesNoPendingExceptionAndTheNextCallWorks) 
     recording::throwOn(kWrapper, "isTablet", "()Z", "tablet check broke");
     recording::throwOn(kWrapper, "getPackageName", "()Ljava/lang/String;", "no package");
     recording::answer(kWrapper, "getDeviceCapabilityCode", "()I", "1");
-    jnitest::LogCapture log;
+    testutil::LogCapture log;
 
     EXPECT_FALSE(jni::callStatic<bool>(kWrapper, "isTablet", "()Z"));
     EXPECT_FALSE(jni::env()->ExceptionCheck());

@@ -11,24 +11,6 @@
 
 namespace jnitest {
 
-LogCapture::LogCapture() {
-    sinkId_ = engine::addLogSink([this](const engine::LogRecord& record) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        records_.push_back(record);
-    });
-}
-
-LogCapture::~LogCapture() { engine::removeLogSink(sinkId_); }
-
-std::vector<std::string> LogCapture::errors() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> out;
-    for (const auto& record : records_) {
-        if (record.level == engine::LogLevel::Error) out.push_back(record.message);
-    }
-    return out;
-}
-
 StdoutCapture::StdoutCapture() {
     char name[] = "/tmp/jni-stdout-XXXXXX";
     const int fd = mkstemp(name);

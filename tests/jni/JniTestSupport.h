@@ -1,29 +1,10 @@
 #pragma once
-// What the layer's tests share: the engine log and the process's stdout, captured.
+// What the layer's tests share: the process's stdout captured, and the stand-in app's counters (the
+// engine log is caught by support/LogCapture.h).
 
-#include <mutex>
 #include <string>
-#include <vector>
-
-#include "engine/base/Log.h"
 
 namespace jnitest {
-
-// Collects every engine log line from construction on, from any thread.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    [[nodiscard]] std::vector<std::string> errors() const;
-
-private:
-    int sinkId_ = 0;
-    mutable std::mutex mutex_;
-    std::vector<engine::LogRecord> records_;
-};
 
 // Redirects file descriptor 1 (where the VM writes its own warnings) into a file until finish().
 class StdoutCapture {

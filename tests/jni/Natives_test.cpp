@@ -7,6 +7,7 @@
 #include "JniTestSupport.h"
 #include "RecordingHost.h"
 #include "jni/Jni.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST_F(NativesTest, LoadingTheLibraryRunsTheStartHookOnce) {
 }
 
 TEST_F(NativesTest, LoadingAMissingLibraryFailsWithoutPendingException) {
-    jnitest::LogCapture log;
+    testutil::LogCapture log;
     EXPECT_FALSE(jni::loadLibrary("/nonexistent/libnothing.so"));
     EXPECT_FALSE(jni::env()->ExceptionCheck());
     ASSERT_EQ(log.errors().size(), 1u);

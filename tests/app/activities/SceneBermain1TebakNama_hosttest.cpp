@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AppHarness.h"
+#include "TimedScreen.h"
 #include "activities/SceneResult.h"
 #include "engine/storage/UserDefault.h"
 #include "screens/ScenePilihBermain.h"
@@ -23,7 +23,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-constexpr double kFrame = 1.0 / 60.0;
+using harness::kFrameSeconds;
+using harness::Near;
+
 const std::string kAddText = "FirebaseWrapper.addParameter(Ljava/lang/String;Ljava/lang/String;)V ";
 const std::string kAddInt = "FirebaseWrapper.addParameter(Ljava/lang/String;I)V ";
 const std::string kLog = "FirebaseWrapper.logEvent(Ljava/lang/String;)V ";
@@ -35,21 +37,12 @@ struct Change {
 
 void PrintTo(const Change& c, std::ostream* os) { *os << '"' << c.text << "\" at " << c.at; }
 
-class Game1Test : public harness::AppScreenTest {
+class Game1Test : public harness::TimedScreenTest {
 protected:
-    void open() {
-        openScreen(&SceneBermain1TebakNama::scene);
-        t0 = scenes().back().time;
-    }
+    void open() { openTimed(&SceneBermain1TebakNama::scene); }
     SceneBermain1TebakNama* game() const { return screenAs<SceneBermain1TebakNama>(); }
-    // Frames until t seconds after the opening, noting each change of the clock and score labels.
-    void until(double t) {
-        while (now() < t0 + t - 1e-9) {
-            const double step = std::min(kFrame, t0 + t - now());
-            advance(step);
-            note();
-        }
-    }
+    // Notes each change of the clock and score labels.
+    void onFrame() override { note(); }
     void note() {
         auto* g = game();
         if (g == nullptr) return;
@@ -61,29 +54,14 @@ protected:
     }
     engine::Vec2 slot(int i) const { return centreOf(*game()->getChildByTag(i)); }
     void tapSlot(int i) { tapAt(slot(i)); }
-    // Sounds whose name contains text, with their start times after the opening.
-    std::vector<double> startsOf(const std::string& text) const {
-        std::vector<double> out;
-        for (const auto& s : sounds())
-            if (s.name.find(text) != std::string::npos) out.push_back(s.startedAt - t0);
-        return out;
-    }
-    std::vector<harness::SceneRecord> scenesSinceOpening() const {
-        std::vector<harness::SceneRecord> out;
-        for (const auto& s : scenes())
-            if (s.time > t0 + 1e-9) out.push_back(s);
-        return out;
-    }
     static int playCount() { return engine::UserDefault::instance().getIntegerForKey("JmlBermain1", 0); }
 
-    double t0 = 0;
     std::vector<Change> timer;
     std::vector<Change> score;
 };
 
 // Within the frame an action or schedule ends in.
-MATCHER_P2(At, text, seconds, "") { return arg.text == text && std::abs(arg.at - seconds) < kFrame + 1e-6; }
-MATCHER_P(Near, seconds, "") { return std::abs(arg - seconds) < kFrame + 1e-6; }
+MATCHER_P2(At, text, seconds, "") { return arg.text == text && std::abs(arg.at - seconds) < kFrameSeconds + 1e-6; }
 
 // --- the generator ---
 

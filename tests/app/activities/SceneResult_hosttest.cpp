@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AppHarness.h"
+#include "TimedScreen.h"
 #include "activities/QuizFramework.h"
 #include "engine/scene/ParticleSystem.h"
 #include "toolkit/CustomVar.h"
@@ -21,40 +21,26 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr double kFrame = 1.0 / 60.0;
+using harness::kFrameSeconds;
+using harness::Near;
 
-MATCHER_P(Near, seconds, "") { return std::abs(arg - seconds) < kFrame + 1e-6; }
+constexpr double kFrame = kFrameSeconds;
 
-class ResultTest : public harness::AppScreenTest {
+class ResultTest : public harness::TimedScreenTest {
 protected:
     // The hand-over a game of that number and score leaves.
     void open(int game, int score) {
         GlobalVar::resultsGame = game;
         GlobalVar::resultsScore = score;
         GlobalVar::resultsStar = QuizFramework::starsFor(score);
-        openScreen(&SceneResult::scene);
-        t0 = scenes().back().time;
+        openTimed(&SceneResult::scene);
     }
     SceneResult* result() const { return screenAs<SceneResult>(); }
-    void until(double t) { advance(t0 + t - now()); }
-    std::vector<double> startsOf(const std::string& text) const {
-        std::vector<double> out;
-        for (const auto& s : sounds())
-            if (s.name.find(text) != std::string::npos) out.push_back(s.startedAt - t0);
-        return out;
-    }
-    std::vector<harness::SceneRecord> scenesSinceOpening() const {
-        std::vector<harness::SceneRecord> out;
-        for (const auto& s : scenes())
-            if (s.time > t0 + 1e-9) out.push_back(s);
-        return out;
-    }
     size_t bursts() const {
         return findAll(screen(), [](const engine::Node& n) {
                    return dynamic_cast<const engine::ParticleSystem*>(&n) != nullptr;
                }).size();
     }
-    double t0 = 0;
 };
 
 // --- best score ---
@@ -171,14 +157,16 @@ TEST_F(ResultTest, TheBackKeyDuringTheRevealReplaysAtOnceAndEndsTheStars) {
     until(2.5);
     pressBack();
     until(3.0);
+    // The second press is the game's own Back.
     pressBack();
     until(7.0);
     const auto changes = scenesSinceOpening();
-    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].screen, "SceneBermain3TebakArti");
     EXPECT_THAT(changes[0].time - t0, Near(2.5 + kFrame));
+    EXPECT_EQ(changes[1].screen, "ScenePilihBermain");
     for (int k = 3; k <= 5; ++k) EXPECT_THAT(startsOf("sfx/starhit" + std::to_string(k) + "."), IsEmpty());
-    EXPECT_EQ(startsOf("sfx/touch").size(), 1u);
+    EXPECT_THAT(startsOf("sfx/touch"), ElementsAre(Near(2.5), Near(3.0)));
     expectNoAssetErrors();
 }
 

@@ -7,16 +7,17 @@
 #include <httplib.h>
 
 #include <deque>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "AppHarness.h"
-#include "platform/net/LocalServer.h"
-#include "platform/storage/TempFolder.h"
+#include "support/LocalServer.h"
+#include "support/TempFolder.h"
 #include "shell/ServerSettings.h"
-#include "toolkit/ToolkitFixtures.h"
+#include "support/Pictures.h"
 
 namespace crossadtest {
 
@@ -43,15 +44,26 @@ protected:
         pictures_[name] = bytes;
     }
     std::string pictureUrl(const std::string& name) const { return server.url("/pics/" + name + ".png"); }
-    // The bytes of a width x height PNG.
+    // The bytes of a width x height PNG of diagonal blue and yellow bands, a picture a person can tell
+    // from a blank.
     std::string pngBytes(int width, int height) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                const bool blue = ((x + y) / 40) % 2 == 0;
+                p[0] = blue ? 30 : 255;
+                p[1] = blue ? 136 : 193;
+                p[2] = blue ? 229 : 7;
+                p[3] = 255;
+            }
         const std::string path = scratch_.path() + std::to_string(width) + "x" + std::to_string(height) + ".png";
-        toolkittest::writeBandedPng(path, width, height);
+        testutil::writePngPixels(path, width, height, rgba);
         return testutil::readFileRaw(path);
     }
     // A picture already in the cache, as an earlier run left it.
     void cachePicture(const std::string& name, int width, int height) {
-        toolkittest::writeBytes(cacheFile(name), pngBytes(width, height));
+        testutil::writeFileRaw(cacheFile(name), pngBytes(width, height));
     }
     std::string cacheFile(const std::string& name) const { return writablePath() + "internal/unit_" + name + "_ads.png"; }
     // {"id_unit":id,"name_unit":"name","url_image":"<pictureUrl(name)>"}.

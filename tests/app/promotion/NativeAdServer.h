@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "AppHarness.h"
-#include "platform/net/LocalServer.h"
-#include "platform/storage/TempFolder.h"
+#include "support/LocalServer.h"
+#include "support/TempFolder.h"
 #include "shell/ServerSettings.h"
 #include "toolkit/GlobalVar.h"
 

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "AppHarness.h"
-#include "HostTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
 
 namespace {
 
@@ -19,11 +20,10 @@ using ::testing::IsEmpty;
 
 const std::string kLib = "com/revivuzurez/library/";
 
-class ZolebAdsTest : public ::testing::Test {
+class ZolebAdsTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         ASSERT_TRUE(apptest::startHostWithApp());
         recording::reset();
     }

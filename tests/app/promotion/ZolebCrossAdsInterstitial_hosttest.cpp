@@ -10,7 +10,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Application.h"
-#include "promotion/CrossAdServer.h"
+#include "app/promotion/CrossAdServer.h"
 #include "promotion/ZolebCrossAdsDialog.h"
 #include "screens/SceneMenu.h"
 #include "screens/ZolebGUI.h"

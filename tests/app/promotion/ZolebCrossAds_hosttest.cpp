@@ -173,8 +173,8 @@ class CachedPicturesTest : public CrossAdsTest {
 protected:
     void prepare() override {
         cachePicture("icon_ads1", 12, 12);
-        toolkittest::writeBytes(cacheFile("icon_ads2"), "");
-        toolkittest::writeBytes(cacheFile("icon_ads3"), "not a picture at all");
+        testutil::writeFileRaw(cacheFile("icon_ads2"), "");
+        testutil::writeFileRaw(cacheFile("icon_ads3"), "not a picture at all");
         // The catalogue never comes.
         answerCatalogue({{500, ""}});
     }
@@ -211,7 +211,8 @@ TEST_F(ReportsTest, EverySpriteReportsOneViewWithItsIdAndTheClickOpensTheClickAd
     EXPECT_EQ(missing->getContentSize(), engine::Size(0, 0));
     (void)ZolebCrossAds::getSprite("exit_ads_id");
     ASSERT_TRUE(waitForNetwork());
-    EXPECT_THAT(requestsTo("/cross/v2/ads_view/"), ElementsAre(viewPath(21), viewPath(22), viewPath(21)));
+    // The reports run side by side, so they may arrive in any order.
+    EXPECT_THAT(requestsTo("/cross/v2/ads_view/"), UnorderedElementsAre(viewPath(21), viewPath(22), viewPath(21)));
 
     std::vector<std::string> opened;
     engine::Application::setOpenURLHook([&](const std::string& url) {

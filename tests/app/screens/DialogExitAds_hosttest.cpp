@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "engine/app/Application.h"
-#include "promotion/CrossAdServer.h"
+#include "app/promotion/CrossAdServer.h"
 #include "promotion/ZolebCrossAdsDialog.h"
 #include "screens/DialogExit.h"
 #include "screens/SceneMenu.h"
@@ -98,7 +98,7 @@ protected:
     engine::Size pictureSize() const override { return {0, 0}; }
     void prepare() override {
         ExitAdTest::prepare();
-        toolkittest::writeBytes(cacheFile("exit_ads_id"), "\x89PNG but nothing after");
+        testutil::writeFileRaw(cacheFile("exit_ads_id"), "\x89PNG but nothing after");
     }
 };
 

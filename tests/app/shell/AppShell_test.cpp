@@ -17,40 +17,26 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/util/MessageBox.h"
-#include "platform/storage/TempFolder.h"
 #include "promotion/NativeAds.h"
 #include "screens/SceneSplash.h"
 #include "shell/CreativeWrapperListener.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebUserData.h"
 
 namespace {
 
-class AppShellTest : public ::testing::Test {
+class AppShellTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        sink = engine::addLogSink([this](const engine::LogRecord& r) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(r.tag + ": " + r.message);
-        });
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         engine::FileUtils::instance().setWritablePath(folder.path());
-        engine::UserDefault::instance().reloadForTests();
-        GlobalVar::winSize = {0, 0};
-        GlobalVar::relativeSize = {0, 0};
-        GlobalVar::language = 0;
-    }
-    void TearDown() override {
-        engine::removeLogSink(sink);
-        engine::Director::instance().resetForTests();
-        engine::Application::setLaunchFrameSize({1366, 768});
-        engine::FileUtils::instance().setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
     }
     // Index of the first log line containing text, or -1.
     int lineOf(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex);
+        const auto lines = log.taggedLines();
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
         return -1;
@@ -61,11 +47,9 @@ protected:
         engine::Director::instance().mainLoop(0, true);
     }
 
+    testutil::LogCapture log;
     testutil::TempFolder folder;
     AppShell shell;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    int sink = 0;
 };
 
 // --- design frame and play area ---

@@ -10,32 +10,26 @@
 #include "BridgeTable.h"
 #include "engine/base/Log.h"
 #include "jni/VirtualMachine.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-class BridgeWithoutHostTest : public ::testing::Test {
+class BridgeWithoutHostTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         // One VM per process: this test needs one of its own (ctest runs each test in a process).
         if (jni::virtualMachineRunning()) GTEST_SKIP() << "a VM with host classes already runs in this process";
         ASSERT_TRUE(jni::startVirtualMachine(""));
-        sink = engine::addLogSink([this](const engine::LogRecord& r) {
-            if (r.level != engine::LogLevel::Error) return;
-            std::lock_guard<std::mutex> lock(mutex);
-            errors.push_back(r.message);
-        });
-    }
-    void TearDown() override {
-        if (sink != 0) engine::removeLogSink(sink);
+        log.clear();
     }
     std::vector<std::string> takeErrors() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::exchange(errors, {});
+        auto errors = log.errors();
+        log.clear();
+        return errors;
     }
-    std::mutex mutex;
-    std::vector<std::string> errors;
-    int sink = 0;
+    testutil::LogCapture log;
 };
 
 TEST_F(BridgeWithoutHostTest, EveryFunctionLogsOneErrorAndGivesTheNeutralResult) {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "BridgeTable.h"
-#include "HostTestSupport.h"
 #include "engine/base/Log.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -18,10 +20,10 @@ using bridgetest::Kind;
 // The host's interstitial wrapper has only the bool form of "showInterstitialAds".
 constexpr const char* kNotInTheHost = "showInterstitialAdmob";
 
-class BridgeTest : public ::testing::Test {
+class BridgeTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         ASSERT_TRUE(apptest::startHostWithApp());
         recording::reset();
     }
@@ -52,15 +54,9 @@ TEST_F(BridgeTest, EachFunctionMakesItsOneHostCallAndReturnsTheAnswer) {
 }
 
 TEST_F(BridgeTest, TheArgumentlessInterstitialMissesAndIsLogged) {
-    std::vector<std::string> errors;
-    std::mutex errorsMutex;
-    const int sink = engine::addLogSink([&](const engine::LogRecord& r) {
-        if (r.level != engine::LogLevel::Error) return;
-        std::lock_guard<std::mutex> lock(errorsMutex);
-        errors.push_back(r.message);
-    });
+    testutil::LogCapture log;
     showInterstitialAdmob();
-    engine::removeLogSink(sink);
+    const auto errors = log.errors();
     EXPECT_THAT(recording::takeCalls(), ::testing::IsEmpty());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::HasSubstr("com/revivuzurez/library/AdMobInterstitialAdsWrapper"));

@@ -17,6 +17,8 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Texture2D.h"
 #include "skeleton/SkeletonNode.h"
+#include "support/AppReset.h"
+#include "support/Frames.h"
 #include "toolkit/CustomVar.h"
 #include "toolkit/GlobalVar.h"
 
@@ -62,10 +64,10 @@ std::map<std::string, std::string> shownAttachments(const skeleton::SkeletonNode
     return shown;
 }
 
-class WardrobeTest : public ::testing::Test {
+class WardrobeTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         data = skeleton::SkeletonData::createFromJson(mascotJson(), nullptr);
         ASSERT_NE(data, nullptr);
     }
@@ -133,12 +135,11 @@ const std::vector<std::string> kFrames = {
     "SpriteKarakterCowok2.png", "SpriteKarakterCewek1.png", "SpriteKarakterCewek2.png",
 };
 
-class SceneHelperTest : public ::testing::Test {
+class SceneHelperTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         auto& director = engine::Director::instance();
-        director.resetForTests();
         director.setMainThread(std::this_thread::get_id());
         for (const auto& name : kFrames) {
             auto texture = engine::Texture2D::createWithRGBA(4, 2, std::vector<uint8_t>(4 * 2 * 4, 255), name);
@@ -151,20 +152,9 @@ protected:
         director.runWithScene(scene);
         step(0);
     }
-    void TearDown() override {
-        engine::Director::instance().resetForTests();
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        GlobalVar::relativeSize = engine::Size(0, 0);
-    }
     static void step(double seconds) {
-        auto& director = engine::Director::instance();
-        const double frame = 1.0 / 60.0;
-        director.mainLoop(0, true);
-        while (seconds > 1e-9) {
-            const double dt = seconds < frame ? seconds : frame;
-            director.mainLoop(dt, true);
-            seconds -= dt;
-        }
+        testutil::frame(0);
+        testutil::advance(seconds);
     }
     engine::ScenePtr scene;
     engine::LayerPtr layer;

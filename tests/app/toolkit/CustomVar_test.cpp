@@ -7,17 +7,17 @@
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/storage/TempFolder.h"
+#include "support/AppReset.h"
+#include "support/TempFolder.h"
 #include "toolkit/ZolebDB.h"
 
 namespace {
 
-class CustomVarTest : public ::testing::Test {
+class CustomVarTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         engine::FileUtils::instance().setWritablePath(writable.path());
-        engine::UserDefault::instance().reloadForTests();
     }
     testutil::TempFolder writable;
 };

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "AppHarness.h"
-#include "HostTestSupport.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -18,8 +17,10 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/util/LocalTime.h"
-#include "platform/storage/TempFolder.h"
 #include "shell/HostSettings.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -30,22 +31,13 @@ using ::testing::IsEmpty;
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 const std::string kProbe = "(Ljava/lang/String;)Z";
 
-class GlobalVarHostTest : public ::testing::Test {
+class GlobalVarHostTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         engine::FileUtils::instance().setWritablePath(folder.path());
-        engine::UserDefault::instance().reloadForTests();
         ASSERT_TRUE(apptest::startHostWithApp());
         recording::reset();
-    }
-    void TearDown() override {
-        engine::Application::setOpenURLHook(nullptr);
-        engine::setFixedLocalTime(std::nullopt);
-        engine::Director::instance().resetForTests();
-        engine::FileUtils::instance().setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
     }
     std::vector<std::string> callsOf(const std::function<void()>& operation) {
         (void)recording::takeCalls();

@@ -22,23 +22,17 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/util/Random.h"
-#include "platform/storage/TempFolder.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-class GlobalVarTest : public ::testing::Test {
+class GlobalVarTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         engine::FileUtils::instance().setWritablePath(folder.path());
-        engine::UserDefault::instance().reloadForTests();
-        GlobalVar::language = 0;
-    }
-    void TearDown() override {
-        engine::Director::instance().resetForTests();
-        engine::FileUtils::instance().setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
     }
     engine::UserDefault& settings() { return engine::UserDefault::instance(); }
     testutil::TempFolder folder;
@@ -266,10 +260,7 @@ TEST_F(GlobalVarTest, LabelDecorationIsCopiedOntoThePressedAndDisabledImages) {
 }
 
 TEST_F(GlobalVarTest, DecoratingWithNothingToCopyLogsAndAddsNothing) {
-    std::vector<std::string> errors;
-    const int sink = engine::addLogSink([&](const engine::LogRecord& r) {
-        if (r.tag == "GlobalVar") errors.push_back(r.message);
-    });
+    testutil::LogCapture log;
     auto button = buttonOf({100, 40});
     auto frameless = engine::Sprite::create();
     ASSERT_NE(frameless, nullptr);
@@ -290,16 +281,15 @@ TEST_F(GlobalVarTest, DecoratingWithNothingToCopyLogsAndAddsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        errors.clear();
+        log.clear();
         c.decorate();
-        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(log.linesTagged("GlobalVar").size(), 1u);
         for (engine::Node* image : {button->getNormalImage(), button->getSelectedImage(), button->getDisabledImage()})
             EXPECT_TRUE(image->getChildren().empty());
         EXPECT_EQ(frameless->getParent(), nullptr);
         EXPECT_EQ(label->getParent(), nullptr);
         EXPECT_EQ(node->getParent(), nullptr);
     }
-    engine::removeLogSink(sink);
 }
 
 TEST_F(GlobalVarTest, LayerCleanupStopsTheLayerAndItsChildrenOnly) {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "AppHarness.h"
-#include "HostTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/storage/TempFolder.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -25,19 +26,13 @@ using ::testing::Pair;
 
 const std::string F = "com/revivuzurez/library/FirebaseWrapper";
 
-class ZolebAnalyticsTest : public ::testing::Test {
+class ZolebAnalyticsTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         engine::FileUtils::instance().setWritablePath(folder.path());
-        engine::UserDefault::instance().reloadForTests();
         ASSERT_TRUE(apptest::startHostWithApp());
         recording::reset();
-    }
-    void TearDown() override {
-        engine::FileUtils::instance().setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
     }
     std::vector<std::string> callsOf(const std::function<void()>& operation) {
         (void)recording::takeCalls();

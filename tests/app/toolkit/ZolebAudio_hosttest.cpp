@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "HostTestSupport.h"
 #include "engine/base/Log.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ using ::testing::ElementsAre;
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 const std::string kSignature = "(Ljava/lang/String;)F";
 
-class ZolebAudioHostTest : public ::testing::Test {
+class ZolebAudioHostTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         ASSERT_TRUE(apptest::startHostWithApp());
         recording::reset();
     }

@@ -18,14 +18,15 @@
 #include <thread>
 #include <vector>
 
-#include "app/toolkit/ToolkitFixtures.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/storage/TempFolder.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "toolkit/PlayEffect.h"
 #include "toolkit/ZolebRes.h"
 #include "toolkit/ZolebUserData.h"
@@ -43,38 +44,19 @@ const std::string kLong = "sfx/theme.ogg";
 constexpr double kShortSeconds = 0.06;
 constexpr double kMediumSeconds = 0.15;
 
-class ZolebAudioTest : public ::testing::Test {
+class ZolebAudioTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
-        AudioEngine::end();
+        AppTest::SetUp();
         auto& files = engine::FileUtils::instance();
         files.setAssetRoot(assets.path());
         files.setWritablePath(writable.path());
-        engine::UserDefault::instance().reloadForTests();
         ZolebUserData::init();
-        ZolebRes::respath.clear();
-        ZolebAudio::_MusicID = -1;
-        ZolebAudio::_musicVol = 1.0f;
-        ZolebAudio::_EffectsID.clear();
-        ZolebAudio::_autoLanguage = true;
         scene = engine::Scene::create();
         engine::Director::instance().runWithScene(scene);
         frame(0);
     }
-    void TearDown() override {
-        // Joins the fade threads before the next test touches the members they write.
-        engine::Director::instance().resetForTests();
-        AudioEngine::end();
-        ZolebAudio::_MusicID = -1;
-        ZolebAudio::_EffectsID.clear();
-        ZolebRes::respath.clear();
-        auto& files = engine::FileUtils::instance();
-        files.setAssetRoot("");
-        files.setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
-    }
+    // The reset at the end joins the fade threads before the next test touches the members they write.
     // A pack sound copied to rel under the asset root (or another folder).
     void place(const std::string& packSound, const std::string& rel, const std::string& folder = "") {
         const std::string to = (folder.empty() ? assets.path() : folder) + rel;
@@ -135,9 +117,9 @@ TEST_F(ZolebAudioTest, SoundNamesResolveToTheRootThenTheVoiceFolder) {
         SCOPED_TRACE(std::string(c.name) + (c.effect ? ", EFFECT on" : ", EFFECT off") + (c.direct ? ", direct" : ""));
         setEffect(c.effect);
         ZolebAudio::stopAllEffects();
-        toolkittest::LogLines log;
+        testutil::LogCapture log;
         const int id = ZolebAudio::playEffect(c.name, ZolebAudio::_effectVol, false, c.direct);
-        EXPECT_EQ(log.count("path/format SALAH!"), c.salah);
+        EXPECT_EQ(log.countExactly("path/format SALAH!"), static_cast<size_t>(c.salah));
         if (c.seconds == 0) {
             EXPECT_EQ(id, -1);
             // Nothing playing is ever tracked.
@@ -161,10 +143,10 @@ TEST_F(ZolebAudioTest, TheRootGoesInFrontAndTheFallbackNeedsAutoLanguage) {
 
     // Without auto language every non-direct sound counts as present at the root: no fallback, no log.
     ZolebAudio::setAutoLanguage(false);
-    toolkittest::LogLines log;
+    testutil::LogCapture log;
     EXPECT_EQ(ZolebAudio::isSFXExist("sfx/nowhere.ogg"), 1);
     EXPECT_EQ(ZolebAudio::playEffect("sfx/ah12", 1.f, false, false), -1);
-    EXPECT_EQ(log.count("path/format SALAH!"), 0);
+    EXPECT_EQ(log.countExactly("path/format SALAH!"), 0u);
 }
 
 TEST_F(ZolebAudioTest, PathHelpers) {
@@ -201,8 +183,8 @@ TEST_F(ZolebAudioTest, PreloadAndUnloadFollowThePlayRules) {
 TEST_F(ZolebAudioTest, PreloadAsksTheEngineForTheResolvedPath) {
     // Files that are not Ogg: the engine names the path it was asked to decode.
     testutil::TempFolder root;
-    toolkittest::writeBytes(root.path() + "sfx/rooted.ogg", "not ogg");
-    toolkittest::writeBytes(root.path() + "sfx/voices_id/ah7.ogg", "not ogg");
+    testutil::writeFileRaw(root.path() + "sfx/rooted.ogg", "not ogg");
+    testutil::writeFileRaw(root.path() + "sfx/voices_id/ah7.ogg", "not ogg");
     ZolebRes::respath = root.path();
     struct PreloadCase {
         const char* name;
@@ -222,7 +204,7 @@ TEST_F(ZolebAudioTest, PreloadAsksTheEngineForTheResolvedPath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.effect ? ", EFFECT on" : ", EFFECT off") + (c.direct ? ", direct" : ""));
         setEffect(c.effect);
-        toolkittest::LogLines log;
+        testutil::LogCapture log;
         ZolebAudio::preloadEffect(c.name, c.direct);
         const auto asked = log.startingWith("preload: cannot decode ");
         if (c.decoded.empty()) {
@@ -252,12 +234,12 @@ TEST_F(ZolebAudioTest, UnloadStopsTheSoundsOfTheResolvedPathOnly) {
 
 TEST_F(ZolebAudioTest, ThePacksSoundsPlayByTheirNames) {
     engine::FileUtils::instance().setAssetRoot(AH_ASSET_ROOT);
-    toolkittest::LogLines log;
+    testutil::LogCapture log;
     // The praise voices live only in the voice folder: "sfx/true1" falls back to them.
     for (const std::string name : {"sfx/touch", "sfx/ui_dialog", "sfx/vund_klik", "sfx/vund_auto", "sfx/bye", "sfx/title",
                                    "sfx/subtitle", "sfx/theme", "sfx/ah1", "sfx/ah99", "sfx/true1", "sfx/true4"})
         EXPECT_GE(ZolebAudio::playEffect(name, ZolebAudio::_effectVol, false, false), 0) << name;
-    EXPECT_EQ(log.count("path/format SALAH!"), 0);
+    EXPECT_EQ(log.countExactly("path/format SALAH!"), 0u);
 }
 
 // --- the live-effect list ---
@@ -471,7 +453,7 @@ TEST_F(ZolebAudioTest, TheMelodyFileAddsTheIntegersOfSong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        toolkittest::writeBytes(file, c.json);
+        testutil::writeFileRaw(file, c.json);
         ZolebAudio::setButtonMelodyData(file);
         EXPECT_EQ(ZolebAudio::_arrMelody, c.after);
     }
@@ -503,7 +485,7 @@ TEST_F(ZolebAudioTest, TheEngineEndInterruptsTheFade) {
 
 TEST_F(ZolebAudioTest, AMelodyFileNestedTooDeepAddsNoNotes) {
     const std::string deep = "{\"song\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}";
-    toolkittest::writeBytes(assets.path() + "deep.json", deep);
+    testutil::writeFileRaw(assets.path() + "deep.json", deep);
     ZolebAudio::_arrMelody.clear();
     ZolebAudio::setButtonMelodyData(assets.path() + "deep.json");
     EXPECT_TRUE(ZolebAudio::_arrMelody.empty());
@@ -605,7 +587,7 @@ TEST_F(ZolebAudioDeviceTest, APlayedEffectReachesTheDevice) {
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     AudioEngine::closeDevice();
-    const std::string bytes = toolkittest::readBytes(out);
+    const std::string bytes = testutil::readFileRaw(out);
     size_t loud = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         std::int16_t s;

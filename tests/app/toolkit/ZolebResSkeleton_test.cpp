@@ -4,28 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/ToolkitFixtures.h"
 #include "engine/director/Director.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
 #include "toolkit/ZolebRes.h"
 
 namespace {
 
-class ZolebResSkeletonTest : public ::testing::Test {
+class ZolebResSkeletonTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         engine::FileUtils::instance().setAssetRoot(AH_ASSET_ROOT);
-        ZolebRes::respath.clear();
-        ZolebRes::unloadAllSkeletonData();
-    }
-    void TearDown() override {
-        ZolebRes::unloadAllSkeletonData();
-        engine::TextureCache::instance().removeAll();
-        engine::FileUtils::instance().setAssetRoot("");
-        engine::Director::instance().resetForTests();
     }
     static constexpr const char* kWithoutPreload =
         "Info : ZolebRes::createSkeletonByDataName : spine/bye.json created without preload";
@@ -71,12 +63,12 @@ TEST_F(ZolebResSkeletonTest, TheFirstOfDuplicatesWins) {
 TEST_F(ZolebResSkeletonTest, AHitSharesThePoolsDataAndIgnoresTheScale) {
     auto data = ZolebRes::preloadSkeletonData("Vund", 1.f);
     ASSERT_NE(data, nullptr);
-    toolkittest::LogLines log;
+    testutil::LogCapture log;
     auto node = ZolebRes::createSkeletonByDataName("Vund", 3.f, ZolebRes::kSameAtlasAsJson);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(&node->getData(), data.get());
     EXPECT_FLOAT_EQ(node->getData().scale(), 1.f);
-    EXPECT_TRUE(log.all().empty());
+    EXPECT_TRUE(log.lines().empty());
 
     // The node keeps its data when the pool lets go of it.
     ZolebRes::unloadAllSkeletonData();
@@ -84,15 +76,15 @@ TEST_F(ZolebResSkeletonTest, AHitSharesThePoolsDataAndIgnoresTheScale) {
 }
 
 TEST_F(ZolebResSkeletonTest, AMissReadsTheFilesAndLogsOncePerCall) {
-    toolkittest::LogLines log;
+    testutil::LogCapture log;
     auto node = ZolebRes::createSkeletonByDataName("bye", 2.f, ZolebRes::kSameAtlasAsJson);
     ASSERT_NE(node, nullptr);
     EXPECT_FLOAT_EQ(node->getData().scale(), 2.f);
-    EXPECT_EQ(log.count(kWithoutPreload), 1);
+    EXPECT_EQ(log.countExactly(kWithoutPreload), 1u);
     EXPECT_TRUE(ZolebRes::preloadPool.empty());
     auto again = ZolebRes::createSkeletonByDataName("spine/bye.json", 1.f, "bye");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(log.count(kWithoutPreload), 2);
+    EXPECT_EQ(log.countExactly(kWithoutPreload), 2u);
     EXPECT_NE(&again->getData(), &node->getData());
 }
 
@@ -100,12 +92,12 @@ TEST_F(ZolebResSkeletonTest, InitOnAnExistingNodeLogsNothing) {
     auto data = ZolebRes::preloadSkeletonData("Vund", 1.f);
     auto node = ZolebRes::createSkeletonByDataName("bye", 1.f, ZolebRes::kSameAtlasAsJson);
     ASSERT_NE(node, nullptr);
-    toolkittest::LogLines log;
+    testutil::LogCapture log;
     ZolebRes::initSkeletonByDataName(node.get(), "Vund", 1.f, ZolebRes::kSameAtlasAsJson);
     EXPECT_EQ(&node->getData(), data.get());
     ZolebRes::initSkeletonByDataName(node.get(), "bye", 1.f, ZolebRes::kSameAtlasAsJson);
     EXPECT_NE(&node->getData(), data.get());
-    EXPECT_EQ(log.count(kWithoutPreload), 0);
+    EXPECT_EQ(log.countExactly(kWithoutPreload), 0u);
 }
 
 TEST_F(ZolebResSkeletonTest, MissingFilesPreloadNothing) {

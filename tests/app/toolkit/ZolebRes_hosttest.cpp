@@ -7,58 +7,46 @@
 #include <string>
 #include <vector>
 
-#include "HostTestSupport.h"
-#include "app/toolkit/ToolkitFixtures.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/storage/TempFolder.h"
+#include "support/AppReset.h"
+#include "support/HostTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/SpriteSheet.h"
+#include "support/TempFolder.h"
 
 namespace {
 
+// The fixture pictures' colour.
+constexpr engine::Color4B kGrey{200, 200, 200, 200};
+
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 
-class ZolebResHostTest : public ::testing::Test {
+class ZolebResHostTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         ASSERT_TRUE(apptest::startHostWithApp());
         recording::reset();
         auto& files = engine::FileUtils::instance();
         files.setAssetRoot(assets.path());
         files.setWritablePath(writable.path());
-        engine::UserDefault::instance().reloadForTests();
-        clearCaches();
         // Each picture at each place a name can resolve to; the "missing" names exist nowhere.
         for (const std::string p : {"internal/x.png", "gfx/y.png", "hd_res/internal/x.png", "sd_res/internal/x.png",
                                     "sd_res/gfx/y.png", "hd_res/gfx/y.png"})
-            toolkittest::writePng(assets.path() + p, 8, 4);
-        toolkittest::writePng(root.path() + "internal/x.png", 8, 4);
-        toolkittest::writePng(root.path() + "hd_res/internal/x.png", 8, 4);
-        toolkittest::writePng(assets.path() + "tpack/P.png", 16, 16);
-        toolkittest::writeBytes(assets.path() + "tpack/P.plist", toolkittest::packList({{"frame.png", 0, 0, 6, 6}}, "P.png"));
-        toolkittest::writePng(assets.path() + "hd_res/tpack/P.png", 16, 16);
-        toolkittest::writeBytes(assets.path() + "hd_res/tpack/P.plist",
-                                toolkittest::packList({{"hdframe.png", 0, 0, 6, 6}}, "P.png"));
-    }
-    void TearDown() override {
-        ZolebRes::mode = 1;
-        ZolebRes::USING_DOUBLE_RESOURCES = false;
-        ZolebRes::respath.clear();
-        clearCaches();
-        engine::Director::instance().resetForTests();
-        auto& files = engine::FileUtils::instance();
-        files.setAssetRoot("");
-        files.setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
-    }
-    static void clearCaches() {
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        engine::TextureCache::instance().removeAll();
+            testutil::writePng(assets.path() + p, 8, 4, kGrey);
+        testutil::writePng(root.path() + "internal/x.png", 8, 4, kGrey);
+        testutil::writePng(root.path() + "hd_res/internal/x.png", 8, 4, kGrey);
+        testutil::writePng(assets.path() + "tpack/P.png", 16, 16, kGrey);
+        testutil::writeFileRaw(assets.path() + "tpack/P.plist", testutil::plistText({testutil::packFrame("frame.png", 0, 0, 6, 6)}, "P.png"));
+        testutil::writePng(assets.path() + "hd_res/tpack/P.png", 16, 16, kGrey);
+        testutil::writeFileRaw(assets.path() + "hd_res/tpack/P.plist",
+                                testutil::plistText({testutil::packFrame("hdframe.png", 0, 0, 6, 6)}, "P.png"));
     }
     void capabilityCode(int code) { recording::answer(W, "getDeviceCapabilityCode", "()I", std::to_string(code)); }
 
@@ -120,7 +108,7 @@ TEST_F(ZolebResHostTest, ImageNamesResolveToTheirFile) {
         ZolebRes::respath = c.rooted ? root.path() : "";
         capabilityCode(c.code);
         engine::UserDefault::instance().setBoolForKey("assetLoaded", true);
-        toolkittest::LogLines log;
+        testutil::LogCapture log;
 
         auto sprite = ZolebRes::createSprite(c.name, c.direct);
         ASSERT_NE(sprite, nullptr);
@@ -148,7 +136,7 @@ TEST_F(ZolebResHostTest, ImageNamesResolveToTheirFile) {
 TEST_F(ZolebResHostTest, PacksAndParticlesFollowTheSameFolders) {
     ZolebRes::USING_DOUBLE_RESOURCES = true;
     capabilityCode(2);
-    toolkittest::LogLines log;
+    testutil::LogCapture log;
     ZolebRes::loadTexturePack("P");
     EXPECT_NE(engine::SpriteFrameCache::instance().findSpriteFrame("hdframe.png"), nullptr);
     EXPECT_EQ(engine::SpriteFrameCache::instance().findSpriteFrame("frame.png"), nullptr);

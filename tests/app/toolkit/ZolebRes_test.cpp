@@ -11,48 +11,35 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/ToolkitFixtures.h"
 #include "engine/director/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/storage/TempFolder.h"
-#include "platform/storage/ZipFixture.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/SpriteSheet.h"
+#include "support/TempFolder.h"
+#include "support/ZipFixture.h"
 #include "toolkit/ZolebUserData.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using toolkittest::LogLines;
+// The fixture pictures' colour.
+constexpr engine::Color4B kGrey{200, 200, 200, 200};
 
-class ZolebResTest : public ::testing::Test {
+namespace fs = std::filesystem;
+using testutil::LogCapture;
+
+class ZolebResTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::Director::instance().resetForTests();
+        AppTest::SetUp();
         auto& files = engine::FileUtils::instance();
         files.setAssetRoot(assets.path());
         files.setWritablePath(writable.path());
-        engine::UserDefault::instance().reloadForTests();
-        clearCaches();
-        ZolebRes::mode = 1;
-        ZolebRes::USING_DOUBLE_RESOURCES = false;
-        ZolebRes::respath.clear();
         ZolebUserData::init();
-    }
-    void TearDown() override {
-        engine::Director::instance().resetForTests();
-        clearCaches();
-        ZolebRes::respath.clear();
-        auto& files = engine::FileUtils::instance();
-        files.setAssetRoot("");
-        files.setWritablePath("");
-        engine::UserDefault::instance().reloadForTests();
-    }
-    static void clearCaches() {
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        engine::TextureCache::instance().removeAll();
     }
     bool assetLoaded() { return engine::UserDefault::instance().getBoolForKey("assetLoaded", true); }
 
@@ -110,8 +97,8 @@ class ZolebResButtonTest : public ZolebResTest {
 protected:
     void SetUp() override {
         ZolebResTest::SetUp();
-        toolkittest::writePng(assets.path() + "internal/btn.png", 200, 100);
-        toolkittest::writePng(assets.path() + "internal/off.png", 120, 60);
+        testutil::writePng(assets.path() + "internal/btn.png", 200, 100, kGrey);
+        testutil::writePng(assets.path() + "internal/off.png", 120, 60, kGrey);
     }
 };
 
@@ -179,13 +166,13 @@ TEST_F(ZolebResButtonTest, OtherFormsOfButtons) {
 }
 
 TEST_F(ZolebResButtonTest, AButtonWithAMissingImageIsStillBuilt) {
-    LogLines log;
+    LogCapture log;
     auto item = ZolebRes::createButton("internal/none.png", ZolebRes::ANCHOR_CENTER, true);
     ASSERT_NE(item, nullptr);
     ASSERT_NE(item->getNormalImage(), nullptr);
     EXPECT_EQ(item->getContentSize(), engine::Size(0, 0));
     // One line per image made: normal, pressed, disabled.
-    EXPECT_EQ(log.count("HILANG internal/none.png"), 3);
+    EXPECT_EQ(log.countExactly("HILANG internal/none.png"), 3u);
     EXPECT_FALSE(assetLoaded());
 
     // A frame no pack holds: an empty sprite, no HILANG, "assetLoaded" untouched.
@@ -201,16 +188,16 @@ TEST_F(ZolebResButtonTest, AButtonWithAMissingImageIsStillBuilt) {
 
 class ZolebResPackTest : public ZolebResTest {
 protected:
-    void writePack(const std::string& name, const std::vector<toolkittest::PackFrame>& frames) {
-        toolkittest::writePng(assets.path() + "tpack/" + name + ".png", 64, 64);
-        toolkittest::writeBytes(assets.path() + "tpack/" + name + ".plist", toolkittest::packList(frames, name + ".png"));
+    void writePack(const std::string& name, const std::vector<testutil::PackFrame>& frames) {
+        testutil::writePng(assets.path() + "tpack/" + name + ".png", 64, 64, kGrey);
+        testutil::writeFileRaw(assets.path() + "tpack/" + name + ".plist", testutil::plistText(frames, name + ".png"));
     }
     engine::SpriteFrameCache& frames() { return engine::SpriteFrameCache::instance(); }
 };
 
 TEST_F(ZolebResPackTest, LoadingTwiceRegistersTheFramesOnce) {
     writePack("A", {{"a1.png", 0, 0, 10, 10}, {"a2.png", 10, 0, 20, 10}});
-    LogLines log;
+    LogCapture log;
     ZolebRes::loadTexturePack("A");
     ASSERT_NE(frames().findSpriteFrame("a1.png"), nullptr);
     const auto first = frames().findSpriteFrame("a2.png");
@@ -247,9 +234,9 @@ TEST_F(ZolebResPackTest, UnloadingRemovesOnlyThatPacksFrames) {
 }
 
 TEST_F(ZolebResPackTest, AMissingPackIsMarkedAndAddsNothing) {
-    LogLines log;
+    LogCapture log;
     ZolebRes::loadTexturePack("Gone");
-    EXPECT_EQ(log.count("HILANG tpack/Gone"), 1);
+    EXPECT_EQ(log.countExactly("HILANG tpack/Gone"), 1u);
     EXPECT_FALSE(assetLoaded());
     EXPECT_EQ(frames().size(), 0u);
 }
@@ -326,7 +313,7 @@ TEST(ZolebResMarker, AFileShorterThanTheMarkerGivesNothing) {
 using Entry = testutil::ZipEntry;
 
 void writeZip(const std::string& path, const std::vector<Entry>& entries, const std::string& password) {
-    toolkittest::writeBytes(path, testutil::makeZip(entries, password));
+    testutil::writeFileRaw(path, testutil::makeZip(entries, password));
 }
 
 // Every file and folder under root, relative, sorted.
@@ -392,10 +379,10 @@ TEST_F(ZolebResUnzipTest, ExtractsWhatItMayAndReportsTheOutcome) {
         ZolebRes::unzProcessed = 0;
         writeZip(archive(), c.entries, c.zipPassword);
         if (c.truncate) {
-            const std::string bytes = toolkittest::readBytes(archive());
-            toolkittest::writeBytes(archive(), bytes.substr(0, bytes.size() / 2));
+            const std::string bytes = testutil::readFileRaw(archive());
+            testutil::writeFileRaw(archive(), bytes.substr(0, bytes.size() / 2));
         }
-        LogLines log;
+        LogCapture log;
         EXPECT_EQ(ZolebRes::unzipFile(archive(), true, c.password), c.ok);
         EXPECT_EQ(ZolebRes::getUnzIsDone(), c.ok);
         EXPECT_EQ(treeOf(target()), c.tree);
@@ -408,7 +395,7 @@ TEST_F(ZolebResUnzipTest, ExtractsWhatItMayAndReportsTheOutcome) {
                 if (e.name.back() == '/' || e.name.find("..") != std::string::npos || e.name[0] == '/') continue;
                 std::string path = e.name;
                 std::replace(path.begin(), path.end(), '\\', '/');
-                EXPECT_EQ(toolkittest::readBytes(target() + path), e.data) << e.name;
+                EXPECT_EQ(testutil::readFileRaw(target() + path), e.data) << e.name;
             }
         }
     }
@@ -438,9 +425,9 @@ TEST_F(ZolebResUnzipTest, AnEntryClaimingHundredsOfMegabytesReservesNothingAndFa
 
 TEST_F(ZolebResUnzipTest, SkippedEntriesAreLogged) {
     writeZip(archive(), {{"../x", "evil"}}, "");
-    LogLines log;
+    LogCapture log;
     EXPECT_TRUE(ZolebRes::unzipFile(archive(), false, ""));
-    EXPECT_EQ(log.count("skipped archive entry outside the folder: ../x"), 1);
+    EXPECT_EQ(log.countExactly("skipped archive entry outside the folder: ../x"), 1u);
     // Kept when not asked to delete.
     EXPECT_TRUE(fs::exists(archive()));
 }
@@ -464,10 +451,10 @@ TEST_F(ZolebResUnzipTest, TheArchiveStartUnpacksThePackageFileOnAnEngineThread) 
     // The package file: bytes before the marker, the marker, then the archive's remaining bytes.
     const std::string zipPath = writable.path() + "made.zip";
     writeZip(zipPath, {{"Resources/sfx/a.txt", "sound"}}, std::string(ZolebRes::kArchivePasswordPiece) + "tail");
-    const std::string zip = toolkittest::readBytes(zipPath);
+    const std::string zip = testutil::readFileRaw(zipPath);
     fs::remove(zipPath);
-    toolkittest::writeBytes(assets.path() + "internal/data/zoleb.app", zip.substr(0, 2) + ZolebRes::kArchiveMarker + zip.substr(2));
-    toolkittest::writeBytes(assets.path() + "internal/data/log_xs.bdc", "tail");
+    testutil::writeFileRaw(assets.path() + "internal/data/zoleb.app", zip.substr(0, 2) + ZolebRes::kArchiveMarker + zip.substr(2));
+    testutil::writeFileRaw(assets.path() + "internal/data/log_xs.bdc", "tail");
 
     ZolebRes::unzipResources();
     // The engine's end joins the extraction thread.
@@ -476,13 +463,13 @@ TEST_F(ZolebResUnzipTest, TheArchiveStartUnpacksThePackageFileOnAnEngineThread) 
     EXPECT_EQ(ZolebRes::respath, writable.path() + "Resources/");
     EXPECT_EQ(ZolebUserData::LoadStringData("resourcespath", ""), writable.path() + "Resources/");
     EXPECT_TRUE(ZolebRes::getUnzIsDone());
-    EXPECT_EQ(toolkittest::readBytes(writable.path() + "Resources/sfx/a.txt"), "sound");
+    EXPECT_EQ(testutil::readFileRaw(writable.path() + "Resources/sfx/a.txt"), "sound");
     EXPECT_FALSE(fs::exists(writable.path() + "dat.zip"));
 }
 
 TEST_F(ZolebResUnzipTest, TheArchiveStartKeepsASavedRootAndStopsOnAShortPackageFile) {
     ZolebUserData::SaveStringData("resourcespath", "/saved/root/");
-    toolkittest::writeBytes(assets.path() + "internal/data/zoleb.app", "abc");
+    testutil::writeFileRaw(assets.path() + "internal/data/zoleb.app", "abc");
     ZolebRes::unzipResources();
     engine::Director::instance().resetForTests();
     EXPECT_EQ(ZolebRes::respath, "/saved/root/");

@@ -12,8 +12,10 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/util/Random.h"
-#include "platform/storage/TempFolder.h"
-#include "platform/storage/ZipFixture.h"
+#include "support/AppReset.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/ZipFixture.h"
 
 namespace {
 
@@ -33,16 +35,14 @@ std::string repeatText(const std::string& piece, size_t length) {
     return s;
 }
 
-class ZolebUserDataTest : public ::testing::Test {
+class ZolebUserDataTest : public testutil::AppTest {
 protected:
     void SetUp() override {
-        engine::setLogToStderr(false);
+        AppTest::SetUp();
         auto& files = engine::FileUtils::instance();
         files.setAssetRoot(assets.path());
         files.setWritablePath(writable.path());
-        engine::UserDefault::instance().reloadForTests();
         engine::random::seed(7);
-        ZolebUserData::_raw.clear();
     }
     // Splits a zip over the two key files, the first part in aadt.zoleb.
     void writeKeyFiles(const std::string& zipBytes, size_t split) {
@@ -240,16 +240,14 @@ TEST_F(ZolebUserDataTest, PlainEntryIsTakenOverUnlessItIsTheDefault) {
 }
 
 TEST_F(ZolebUserDataTest, UseBeforeInitRaisesAndWarns) {
-    std::vector<std::string> lines;
-    int sink = engine::addLogSink([&](const engine::LogRecord& r) { lines.push_back(r.message); });
+    testutil::LogCapture log;
     try {
         ZolebUserData::SaveIntData("FORCE_UNZIP", 13);
         FAIL() << "no error raised";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Belum di init");
     }
-    engine::removeLogSink(sink);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARNING : Key Belum di set di awal"), lines.end());
+    EXPECT_EQ(log.countExactly("WARNING : Key Belum di set di awal"), 1u);
     EXPECT_EQ(storedValueOf("FORCE_UNZIP"), "");
 }
 

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,7 +24,7 @@ TEST_F(DemoSkeletons, VundHasEveryNamedAnimationSkinSlotAndAttachment) {
     LogCapture log;
     auto data = SkeletonData::createFromFiles(kRoot + "spine/Vund.json", kRoot + "spine/Vund.atlas");
     ASSERT_TRUE(data);
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(log.taggedLines().empty()) << log.taggedLines().front();
 
     for (const char* name : {"Idle", "Auto", "Klik", "Senang1", "Senang2"}) {
         const skeleton::Animation* a = data->findAnimation(name);
@@ -104,11 +102,6 @@ TEST_F(DemoSkeletons, ByeWaves) {
     EXPECT_NE(node->findBone("armWave")->worldRotation, start);
 }
 
-std::string bytesOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(DemoSkeletons, TheGeneratorWritesTheSameBytesEveryRun) {
     namespace fs = std::filesystem;
     fs::path a = fs::path(folder_) / "run-a", b = fs::path(folder_) / "run-b";
@@ -117,10 +110,10 @@ TEST_F(DemoSkeletons, TheGeneratorWritesTheSameBytesEveryRun) {
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     for (const char* name : {"Vund.json", "Vund.atlas", "Vund.png", "bye.json", "bye.atlas", "bye.png"}) {
-        std::string first = bytesOf(a / "spine" / name);
+        std::string first = testutil::readFileRaw((a / "spine" / name).string());
         EXPECT_FALSE(first.empty()) << name;
-        EXPECT_EQ(first, bytesOf(b / "spine" / name)) << name;
-        EXPECT_EQ(first, bytesOf(fs::path(kRoot) / "spine" / name)) << name << " differs from the pack's";
+        EXPECT_EQ(first, testutil::readFileRaw((b / "spine" / name).string())) << name;
+        EXPECT_EQ(first, testutil::readFileRaw((fs::path(kRoot) / "spine" / name).string())) << name << " differs from the pack's";
     }
 }
 

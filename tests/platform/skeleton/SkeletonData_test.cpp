@@ -63,7 +63,7 @@ TEST_F(AtlasRead, BrokenAtlasTextGivesNothingAndLogs) {
     for (const auto& text : broken) {
         LogCapture log;
         EXPECT_EQ(Atlas::createFromText(text, folder_), nullptr) << text;
-        EXPECT_FALSE(log.lines.empty()) << text;
+        EXPECT_FALSE(log.taggedLines().empty()) << text;
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(AtlasRead, CoordinatesNearTheIntRangeGiveAnErrorOrAFittingRegion) {
         LogCapture log;
         auto atlas = Atlas::createFromText(page + c.region, folder_);
         EXPECT_EQ(atlas != nullptr, c.read) << c.what;
-        EXPECT_EQ(log.lines.empty(), c.read) << c.what;
+        EXPECT_EQ(log.taggedLines().empty(), c.read) << c.what;
         if (atlas) {
             EXPECT_LE(atlas->findRegion("a")->u2, 1.f) << c.what;
             EXPECT_LE(atlas->findRegion("a")->v2, 1.f) << c.what;
@@ -106,7 +106,7 @@ TEST_F(AtlasRead, CoordinatesNearTheIntRangeGiveAnErrorOrAFittingRegion) {
 TEST_F(AtlasRead, MissingFileLogsOnce) {
     LogCapture log;
     EXPECT_EQ(Atlas::createFromFile(path("nowhere.atlas")), nullptr);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.taggedLines().size(), 1u);
 }
 
 class SkeletonDataRead : public SkeletonFixture {};
@@ -194,8 +194,8 @@ TEST_F(SkeletonDataRead, AnAttachmentWhoseRegionIsMissingLogsAndStaysUndrawn) {
         &loader);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->defaultSkin().find(0, "a")->region, nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("purple"), std::string::npos);
+    ASSERT_EQ(log.taggedLines().size(), 1u);
+    EXPECT_NE(log.taggedLines()[0].find("purple"), std::string::npos);
 }
 
 TEST_F(SkeletonDataRead, BrokenSkeletonsGiveNothingAndLogOneLine) {
@@ -231,7 +231,7 @@ TEST_F(SkeletonDataRead, BrokenSkeletonsGiveNothingAndLogOneLine) {
     for (const auto& [what, json] : broken) {
         LogCapture log;
         EXPECT_EQ(SkeletonData::createFromJson(json, nullptr), nullptr) << what;
-        EXPECT_EQ(log.lines.size(), 1u) << what;
+        EXPECT_EQ(log.taggedLines().size(), 1u) << what;
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(SkeletonDataRead, MissingFilesLogAndGiveNothing) {
     LogCapture log;
     EXPECT_EQ(SkeletonData::createFromFiles(path("nowhere.json"), path("test.atlas")), nullptr);
     EXPECT_EQ(SkeletonData::createFromFiles(path("test.json"), path("nowhere.atlas")), nullptr);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.taggedLines().size(), 2u);
 }
 
 }  // namespace

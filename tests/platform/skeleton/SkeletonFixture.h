@@ -1,22 +1,16 @@
 #pragma once
 // A small skeleton the tests write themselves: a 12 x 4 page of three 4 x 4 colour regions, an atlas
-// naming them and a JSON with two bones, two slots, two named skins and a few animations. Also a
-// director with a running scene on the virtual clock and a log sink.
+// naming them and a JSON with two bones, two slots, two named skins and a few animations.
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TextureCache.h"
+#include "support/FrameFixture.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 namespace skeletontest {
 
@@ -59,25 +53,13 @@ inline const char* kAtlasText =
     "region: red\n  xy: 4, 0\n  size: 4, 4\n"
     "region: green\n  xy: 8, 0\n  size: 4, 4\n";
 
-struct LogCapture {
-    LogCapture() {
-        id = engine::addLogSink([this](const engine::LogRecord& r) { lines.push_back(r.tag + ": " + r.message); });
-        engine::setLogToStderr(false);
-    }
-    ~LogCapture() {
-        engine::removeLogSink(id);
-        engine::setLogToStderr(true);
-    }
-    int id;
-    std::vector<std::string> lines;
-};
+using testutil::LogCapture;
 
-class SkeletonFixture : public ::testing::Test {
+// The page, atlas and JSON above in a fresh folder, and a fresh engine with a running scene.
+class SkeletonFixture : public testutil::FrameFixture {
 protected:
     void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "ah_skeleton_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl + "/";
+        folder_ = tmp_.path();
         std::vector<unsigned char> page;
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 12; ++x) {
@@ -86,36 +68,17 @@ protected:
                 else page.insert(page.end(), {0, 255, 0, 255});
             }
         }
-        ASSERT_TRUE(stbi_write_png((folder_ + "test.png").c_str(), 12, 4, 4, page.data(), 12 * 4));
+        testutil::writePngPixels(folder_ + "test.png", 12, 4, page);
         write("test.atlas", kAtlasText);
         write("test.json", kSkeletonJson);
-        director().resetForTests();
-        scene_ = engine::Scene::create();
-        director().runWithScene(scene_);
-        frame(0);
-    }
-    void TearDown() override {
-        director().resetForTests();
-        engine::TextureCache::instance().removeAll();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        FrameFixture::SetUp();
     }
 
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream out(folder_ + name, std::ios::binary | std::ios::trunc);
-        out << text;
-    }
+    void write(const std::string& name, const std::string& text) { testutil::writeFileRaw(folder_ + name, text); }
     std::string path(const std::string& name) const { return folder_ + name; }
 
-    static engine::Director& director() { return engine::Director::instance(); }
-    static void frame(double dt) { director().mainLoop(dt, true); }
-    // frames of equal length adding up to seconds.
-    static void frames(double seconds, int count) {
-        for (int i = 0; i < count; ++i) frame(seconds / count);
-    }
-
+    testutil::TempFolder tmp_;
     std::string folder_;
-    engine::ScenePtr scene_;
 };
 
 }  // namespace skeletontest

@@ -342,8 +342,8 @@ TEST_F(SkeletonNodeTest, UnknownNamesLogOneLineAndChangeNothing) {
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_FALSE(c.call(*node)) << c.what;
-        ASSERT_EQ(log.lines.size(), 1u) << c.what;
-        EXPECT_NE(log.lines[0].find(c.named), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.taggedLines().size(), 1u) << c.what;
+        EXPECT_NE(log.taggedLines()[0].find(c.named), std::string::npos) << log.taggedLines()[0];
         EXPECT_EQ(node->getCurrentAnimation(0), "turn") << c.what;
         EXPECT_EQ(regionOf(*node, "body"), "blue") << c.what;
         EXPECT_EQ(attachmentOf(*node, "hat"), "red") << c.what;
@@ -386,7 +386,7 @@ TEST_F(SkeletonNodeTest, SharedOwnershipKeepsTheDataAlive) {
 TEST_F(SkeletonNodeTest, MissingFilesGiveNoNode) {
     LogCapture log;
     EXPECT_EQ(SkeletonNode::createWithFile(path("nowhere.json"), path("test.atlas")), nullptr);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.taggedLines().empty());
 }
 
 TEST_F(SkeletonNodeTest, AStoppedFrameLoopOrAPausedNodeFreezesIt) {

@@ -7,9 +7,7 @@
 #include <stb/stb_image.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "SkeletonFixture.h"
@@ -17,6 +15,7 @@
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "skeleton/SkeletonNode.h"
+#include "support/Pictures.h"
 
 namespace skeletontest {
 namespace {
@@ -25,26 +24,11 @@ const std::string kRoot = AH_ASSET_ROOT "/spine/";
 constexpr int kSize = 400;
 const engine::Vec2 kOrigin{200, 40};
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testutil::readFileRaw;
 
-// Pixel of the frame: x from the left, y from the bottom.
-engine::Color4B framePixel(const engine::Image& image, int x, int y) {
-    size_t i = (size_t(image.height() - 1 - y) * size_t(image.width()) + size_t(x)) * 4;
-    const auto& p = image.pixels();
-    return {p[i], p[i + 1], p[i + 2], p[i + 3]};
-}
-
-::testing::AssertionResult near(engine::Color4B a, engine::Color4B e) {
-    auto off = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)) > 3; };
-    if (off(a.r, e.r) || off(a.g, e.g) || off(a.b, e.b))
-        return ::testing::AssertionFailure() << "got (" << int(a.r) << ", " << int(a.g) << ", " << int(a.b)
-                                             << "), expected (" << int(e.r) << ", " << int(e.g) << ", " << int(e.b) << ")";
-    return ::testing::AssertionSuccess();
+// The page's colours are opaque and the frame's pixels too: within 3 of each channel.
+::testing::AssertionResult near(engine::Color4B actual, engine::Color4B expected) {
+    return testutil::near(actual, expected, 3);
 }
 
 // What the files say about one attachment, read without the runtime.
@@ -65,8 +49,8 @@ protected:
         renderer_ = std::make_unique<engine::Renderer>();
         if (!renderer_->valid()) return;
         renderer_->setTarget(context_->framebuffer(), kSize, kSize);
-        json_.Parse(readText(kRoot + "Vund.json").c_str());
-        atlas_ = readText(kRoot + "Vund.atlas");
+        json_.Parse(readFileRaw(kRoot + "Vund.json").c_str());
+        atlas_ = readFileRaw(kRoot + "Vund.atlas");
         int channels = 0;
         page_ = stbi_load((kRoot + "Vund.png").c_str(), &pageWidth_, &pageHeight_, &channels, 4);
         ready_ = !json_.HasParseError() && page_;
@@ -117,7 +101,7 @@ protected:
     }
 
     engine::Color4B shownAt(const engine::Image& image, engine::Vec2 centre) {
-        return framePixel(image, int(kOrigin.x + centre.x), int(kOrigin.y + centre.y));
+        return testutil::pixel(image, int(kOrigin.x + centre.x), int(kOrigin.y + centre.y));
     }
 
     skeleton::SkeletonNodePtr addMascot() {
@@ -156,7 +140,7 @@ TEST_F(MascotFrame, SetupPoseShowsEachAttachmentWhereTheFilePlacesIt) {
         EXPECT_TRUE(near(shownAt(image, e.centre), e.colour)) << slot;
     }
     // Outside the figure: the black clear.
-    EXPECT_TRUE(near(framePixel(image, 10, 390), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(testutil::pixel(image, 10, 390), {0, 0, 0, 255}));
 }
 
 TEST_F(MascotFrame, ChosenSkinAndClothesShowTheirColours) {

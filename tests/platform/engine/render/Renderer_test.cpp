@@ -1,0 +1,529 @@
+// Draws small scenes headless and reads the pixels back. Expected colours come from each test's own
+// setup: the colours it gives its layers and textures and the blend arithmetic of straight colours over
+// an opaque background.
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/RenderFixture.h"
+#include "support/TempFolder.h"
+
+namespace engine {
+namespace {
+
+using namespace rendertest;
+
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+// A texture of one colour per pixel, rows listed from the top.
+Texture2DPtr makeTexture(int width, int height, const std::vector<Color4B>& topDown) {
+    std::vector<uint8_t> rgba;
+    for (Color4B c : topDown) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    auto texture = Texture2D::createWithRGBA(width, height, std::move(rgba));
+    // Nearest sampling keeps each texel's colour exact across its whole area.
+    if (texture) texture->setAliasTexParameters();
+    return texture;
+}
+
+SpritePtr spriteAt(Texture2DPtr texture, Vec2 centre, float scale) {
+    auto sprite = Sprite::createWithTexture(std::move(texture));
+    sprite->setPosition(centre);
+    sprite->setScale(scale);
+    return sprite;
+}
+
+class RenderTest : public HeadlessFrameTest {};
+
+// --- colour layers ---
+
+TEST_F(RenderTest, ColorLayerFillsItsRectangleAndLeavesTheRestBlack) {
+    START_OR_SKIP(64, 64, 64, 64);
+    auto layer = LayerColor::create({200, 40, 90, 255}, 32, 16);
+    layer->setPosition(8, 8);
+    scene_->addChild(layer);
+    Image image = draw();
+    ASSERT_EQ(image.width(), 64);
+    ASSERT_EQ(image.height(), 64);
+    EXPECT_TRUE(near(pixel(image, 8, 8), {200, 40, 90, 255}));
+    EXPECT_TRUE(near(pixel(image, 39, 23), {200, 40, 90, 255}));
+    EXPECT_TRUE(near(pixel(image, 7, 8), kBlack));
+    EXPECT_TRUE(near(pixel(image, 40, 8), kBlack));
+    EXPECT_TRUE(near(pixel(image, 8, 24), kBlack));
+    EXPECT_TRUE(near(pixel(image, 8, 7), kBlack));
+}
+
+TEST_F(RenderTest, LayerOpacityBlendsOverWhatIsUnder) {
+    START_OR_SKIP(32, 32, 32, 32);
+    scene_->addChild(LayerColor::create(kWhite));
+    scene_->addChild(LayerColor::create({255, 0, 0, 128}));
+    Image image = draw();
+    // 128/255 red over white: green and blue keep 127/255 of the white.
+    EXPECT_TRUE(near(pixel(image, 16, 16), {255, 127, 127, 255}));
+}
+
+TEST_F(RenderTest, CascadedOpacityFadesAChildLayer) {
+    START_OR_SKIP(32, 32, 32, 32);
+    auto parent = Layer::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->addChild(LayerColor::create(kWhite));
+    parent->setOpacity(0);
+    scene_->addChild(parent);
+    EXPECT_TRUE(near(pixel(draw(), 16, 16), kBlack));
+}
+
+TEST_F(RenderTest, GradientRunsFromStartToEndAlongItsVector) {
+    START_OR_SKIP(64, 16, 64, 16);
+    scene_->addChild(LayerGradient::create({0, 0, 0, 255}, {200, 100, 40, 255}, {1, 0}));
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 0, 8), kBlack, 6));
+    EXPECT_TRUE(near(pixel(image, 63, 8), {200, 100, 40, 255}, 6));
+    EXPECT_TRUE(near(pixel(image, 32, 8), {100, 50, 20, 255}, 6));
+}
+
+// --- sprites ---
+
+TEST_F(RenderTest, SpriteShowsItsTextureTintedAndFaded) {
+    START_OR_SKIP(64, 64, 64, 64);
+    struct Case {
+        const char* name;
+        Color4B texel;
+        Color3B tint;
+        uint8_t opacity;
+        Color4B expected;  // over black
+    } cases[] = {
+        {"plain", {200, 100, 50, 255}, colors::kWhite, 255, {200, 100, 50, 255}},
+        {"tinted", {200, 200, 200, 255}, {255, 128, 0}, 255, {200, 100, 0, 255}},
+        {"half opacity", {200, 100, 50, 255}, colors::kWhite, 128, {100, 50, 25, 255}},
+        {"half-transparent texel", {255, 255, 255, 128}, colors::kWhite, 255, {128, 128, 128, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->removeAllChildren();
+        auto sprite = spriteAt(makeTexture(1, 1, {c.texel}), {32, 32}, 16);
+        sprite->setColor(c.tint);
+        sprite->setOpacity(c.opacity);
+        scene_->addChild(sprite);
+        Image image = draw();
+        EXPECT_TRUE(near(pixel(image, 32, 32), c.expected, 3));
+        // 16 units wide around the centre: the sprite ends at 24 and 40.
+        EXPECT_TRUE(near(pixel(image, 23, 32), kBlack));
+        EXPECT_TRUE(near(pixel(image, 40, 32), kBlack));
+    }
+}
+
+TEST_F(RenderTest, FlippedSpriteMirrorsItsPicture) {
+    START_OR_SKIP(64, 64, 64, 64);
+    // Left texel red, right blue; top row of the tall one green, bottom row white.
+    struct Case {
+        const char* name;
+        bool wide;
+        bool flipX, flipY;
+        Color4B lowOrLeft, highOrRight;
+    } cases[] = {
+        {"wide", true, false, false, kRed, kBlue},
+        {"wide flipped x", true, true, false, kBlue, kRed},
+        {"wide flipped y", true, false, true, kRed, kBlue},
+        {"tall", false, false, false, kWhite, kGreen},
+        {"tall flipped y", false, false, true, kGreen, kWhite},
+        {"tall flipped x", false, true, false, kWhite, kGreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->removeAllChildren();
+        auto texture = c.wide ? makeTexture(2, 1, {kRed, kBlue}) : makeTexture(1, 2, {kGreen, kWhite});
+        auto sprite = spriteAt(texture, {32, 32}, 16);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        scene_->addChild(sprite);
+        Image image = draw();
+        if (c.wide) {
+            EXPECT_TRUE(near(pixel(image, 20, 32), c.lowOrLeft));
+            EXPECT_TRUE(near(pixel(image, 44, 32), c.highOrRight));
+        } else {
+            EXPECT_TRUE(near(pixel(image, 32, 20), c.lowOrLeft));
+            EXPECT_TRUE(near(pixel(image, 32, 44), c.highOrRight));
+        }
+    }
+}
+
+TEST_F(RenderTest, SpriteFollowsItsWorldTransform) {
+    START_OR_SKIP(64, 64, 64, 64);
+    auto parent = Node::create();
+    parent->setPosition(40, 40);
+    parent->setScale(2);
+    auto sprite = spriteAt(makeTexture(1, 1, {kGreen}), {-5, -5}, 4);
+    parent->addChild(sprite);
+    scene_->addChild(parent);
+    Image image = draw();
+    // Centre at 40 + 2 * -5 = 30, 8 units across: 26..34.
+    EXPECT_TRUE(near(pixel(image, 30, 30), kGreen));
+    EXPECT_TRUE(near(pixel(image, 26, 26), kGreen));
+    EXPECT_TRUE(near(pixel(image, 25, 30), kBlack));
+    EXPECT_TRUE(near(pixel(image, 34, 30), kBlack));
+}
+
+TEST_F(RenderTest, TextureIsUploadedOnFirstDrawAndAgainWhenItChanges) {
+    START_OR_SKIP(16, 16, 16, 16);
+    auto texture = makeTexture(1, 1, {kRed});
+    scene_->addChild(spriteAt(texture, {8, 8}, 16));
+    EXPECT_EQ(texture->getGLName(), 0u);
+    EXPECT_TRUE(near(pixel(draw(), 8, 8), kRed));
+    EXPECT_NE(texture->getGLName(), 0u);
+    EXPECT_FALSE(texture->needsUpload());
+    std::vector<uint8_t> blue{0, 0, 255, 255};
+    texture->updateWithRGBA(1, 1, blue);
+    EXPECT_TRUE(near(pixel(draw(), 8, 8), kBlue));
+}
+
+TEST_F(RenderTest, RotatedFrameShowsThePictureTurnedBackUpright) {
+    START_OR_SKIP(64, 64, 64, 64);
+    // A 2 x 1 picture (red left, blue right) kept turned 90 degrees clockwise: 1 x 2 in the sheet, its
+    // left texel on top.
+    auto sheet = makeTexture(1, 2, {kRed, kBlue});
+    auto frame = SpriteFrame::create(sheet, Rect(0, 0, 2, 1), true, {0, 0}, {2, 1});
+    auto sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(32, 32);
+    sprite->setScale(16);
+    scene_->addChild(sprite);
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 20, 32), kRed));
+    EXPECT_TRUE(near(pixel(image, 44, 32), kBlue));
+    EXPECT_TRUE(near(pixel(image, 32, 44), kBlack));
+}
+
+// A node drawing its own textured triangles, as skeleton attachments do.
+class TriangleNode : public Node {
+public:
+    Texture2DPtr texture;
+    void draw(Renderer& renderer, const AffineTransform& transform) override {
+        // A right triangle over the lower-left half of a 10 x 10 square, and one more over the upper right,
+        // sampling the texture's left (green) and right (red) texels.
+        const Vertex v[6] = {{0, 0, 0.25f, 0.5f, {255, 255, 255, 255}},  {10, 0, 0.25f, 0.5f, {255, 255, 255, 255}},
+                             {0, 10, 0.25f, 0.5f, {255, 255, 255, 255}}, {10, 0, 0.75f, 0.5f, {255, 255, 255, 128}},
+                             {10, 10, 0.75f, 0.5f, {255, 255, 255, 128}}, {0, 10, 0.75f, 0.5f, {255, 255, 255, 128}}};
+        const uint16_t indices[6] = {0, 1, 2, 3, 4, 5};
+        renderer.drawTriangles(texture, transform, v, 6, indices, 6, BlendFunc::kAlphaPremultiplied);
+    }
+};
+
+TEST_F(RenderTest, TriangleListsDrawWithTheNodesTransformAndVertexColours) {
+    START_OR_SKIP(64, 64, 64, 64);
+    auto node = std::make_shared<TriangleNode>();
+    node->texture = makeTexture(2, 1, {kGreen, kRed});
+    node->setPosition(12, 12);
+    node->setScale(4);  // covers 12..52
+    scene_->addChild(node);
+    Image image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    EXPECT_TRUE(near(pixel(image, 16, 16), kGreen));
+    EXPECT_TRUE(near(pixel(image, 48, 48), {128, 0, 0, 255}));  // half-opaque red over black
+    EXPECT_TRUE(near(pixel(image, 8, 8), kBlack));
+    EXPECT_TRUE(near(pixel(image, 56, 56), kBlack));
+}
+
+// --- batching ---
+
+TEST_F(RenderTest, SpritesSharingATextureGoOutInOneDrawCall) {
+    START_OR_SKIP(64, 64, 64, 64);
+    auto a = makeTexture(1, 1, {kRed});
+    auto b = makeTexture(1, 1, {kBlue});
+    for (int i = 0; i < 10; ++i) scene_->addChild(spriteAt(a, {float(3 + 6 * i), 10}, 4));
+    for (int i = 0; i < 10; ++i) scene_->addChild(spriteAt(b, {float(3 + 6 * i), 30}, 4));
+    draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
+
+    scene_->removeAllChildren();
+    for (int i = 0; i < 6; ++i) scene_->addChild(spriteAt(i % 2 ? a : b, {float(3 + 6 * i), 10}, 4));
+    draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 6u);
+}
+
+TEST_F(RenderTest, ABlendChangeStartsANewBatch) {
+    START_OR_SKIP(32, 32, 32, 32);
+    auto a = makeTexture(1, 1, {kRed});
+    scene_->addChild(spriteAt(a, {8, 8}, 4));
+    auto additive = spriteAt(a, {16, 8}, 4);
+    additive->setBlendFunc(BlendFunc::kAdditive);
+    scene_->addChild(additive);
+    scene_->addChild(spriteAt(a, {24, 8}, 4));
+    draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 3u);
+}
+
+// --- clipping ---
+
+TEST_F(RenderTest, ClippedChildShowsOnlyInsideTheStencilOrOutsideWhenInverted) {
+    START_OR_SKIP(64, 64, 64, 64);
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "plain");
+        scene_->removeAllChildren();
+        scene_->addChild(LayerColor::create(kBlue));
+        // The stencil is fully transparent: its geometry clips all the same.
+        auto stencil = LayerColor::create({255, 255, 255, 0}, 32, 64);
+        auto clip = ClippingNode::create(stencil);
+        clip->setInverted(inverted);
+        clip->addChild(LayerColor::create(kRed));
+        scene_->addChild(clip);
+        // Drawn after the clipping node: no clip left over.
+        auto after = LayerColor::create(kGreen, 8, 8);
+        after->setPosition(52, 52);
+        scene_->addChild(after);
+        Image image = draw();
+        Color4B inside = inverted ? kBlue : kRed;
+        Color4B outside = inverted ? kRed : kBlue;
+        EXPECT_TRUE(near(pixel(image, 4, 32), inside));
+        EXPECT_TRUE(near(pixel(image, 31, 10), inside));
+        EXPECT_TRUE(near(pixel(image, 32, 10), outside));
+        EXPECT_TRUE(near(pixel(image, 48, 32), outside));
+        EXPECT_TRUE(near(pixel(image, 56, 56), kGreen));
+    }
+}
+
+TEST_F(RenderTest, NestedClipsShowOnlyWhereBothStencilsAre) {
+    START_OR_SKIP(64, 64, 64, 64);
+    auto outer = ClippingNode::create(LayerColor::create({0, 0, 0, 0}, 40, 64));  // x < 40
+    auto innerStencil = LayerColor::create({0, 0, 0, 0}, 64, 64);
+    innerStencil->setPosition(20, 0);  // x >= 20
+    auto inner = ClippingNode::create(innerStencil);
+    inner->addChild(LayerColor::create(kRed));
+    outer->addChild(inner);
+    scene_->addChild(outer);
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 10, 32), kBlack));
+    EXPECT_TRUE(near(pixel(image, 30, 32), kRed));
+    EXPECT_TRUE(near(pixel(image, 50, 32), kBlack));
+}
+
+TEST_F(RenderTest, AlphaThresholdClipsByTheStencilsOpaquePixels) {
+    START_OR_SKIP(64, 64, 64, 64);
+    // Left half opaque, right half transparent.
+    auto stencil = spriteAt(makeTexture(2, 1, {kWhite, {0, 0, 0, 0}}), {32, 32}, 32);
+    auto clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->addChild(LayerColor::create(kRed));
+    scene_->addChild(clip);
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 20, 32), kRed));
+    EXPECT_TRUE(near(pixel(image, 44, 32), kBlack));
+}
+
+// --- progress timer ---
+
+TEST_F(RenderTest, BarProgressShowsTheSharedPartOfItsSprite) {
+    START_OR_SKIP(64, 64, 64, 64);
+    auto timer = ProgressTimer::create(Sprite::createWithTexture(makeTexture(1, 1, {kGreen})));
+    timer->setType(ProgressTimer::Type::Bar);
+    timer->setMidpoint({0, 0.5f});
+    timer->setBarChangeRate({1, 0});
+    timer->setPercentage(50);
+    timer->setScale(64);
+    timer->setPosition(32, 32);
+    scene_->addChild(timer);
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 10, 32), kGreen));
+    EXPECT_TRUE(near(pixel(image, 31, 60), kGreen));
+    EXPECT_TRUE(near(pixel(image, 33, 32), kBlack));
+    EXPECT_TRUE(near(pixel(image, 60, 32), kBlack));
+}
+
+// --- labels ---
+
+// Pixels brighter than the black background inside and outside a rectangle (pixels, y up).
+struct Coverage {
+    int inside = 0;
+    int outside = 0;
+    int reddish = 0;  // inside, lit by red alone
+};
+Coverage coverage(const Image& image, const Rect& box) {
+    Coverage c;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            Color4B p = pixel(image, x, y);
+            if (p.r + p.g + p.b < 60) continue;
+            bool in = box.containsPoint({x + 0.5f, y + 0.5f});
+            (in ? c.inside : c.outside)++;
+            if (in && p.g < 8 && p.b < 8) ++c.reddish;
+        }
+    return c;
+}
+
+TEST_F(RenderTest, LabelsShowTheirTextInsideTheirBoxAndShareOneDrawCall) {
+    START_OR_SKIP(128, 64, 128, 64);
+    auto top = Label::createWithTTF("Hi", Label::kDefaultSystemFontPath, 24);
+    ASSERT_TRUE(top->hasFont());
+    top->setPosition(32, 44);
+    auto bottom = Label::createWithTTF("Ho", Label::kDefaultSystemFontPath, 24);
+    bottom->setPosition(96, 16);
+    bottom->setColor({255, 0, 0});
+    scene_->addChild(top);
+    scene_->addChild(bottom);
+    Image image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    Coverage a = coverage(image, top->getBoundingBox());
+    Coverage b = coverage(image, bottom->getBoundingBox());
+    EXPECT_GT(a.inside, 20);
+    EXPECT_EQ(a.reddish, 0);  // white text stays white
+    EXPECT_GT(b.inside, 20);
+    EXPECT_EQ(b.reddish, b.inside);  // the tint turns it red
+    // Nothing lit outside both boxes.
+    EXPECT_EQ(a.outside, b.inside);
+}
+
+TEST_F(RenderTest, LabelShowsItsNewTextAfterAChange) {
+    START_OR_SKIP(128, 64, 128, 64);
+    auto label = Label::createWithTTF("-", Label::kDefaultSystemFontPath, 40);
+    label->setPosition(64, 32);
+    scene_->addChild(label);
+    Image dash = draw();
+    label->setString("WWW");
+    Image wide = draw();
+    Rect box = label->getBoundingBox();
+    EXPECT_GT(coverage(wide, box).inside, 2 * coverage(dash, box).inside);
+    EXPECT_EQ(coverage(wide, box).outside, 0);
+}
+
+// --- particles ---
+
+TEST_F(RenderTest, ParticlesDrawAsTexturedSquaresWithTheirBlending) {
+    START_OR_SKIP(64, 64, 64, 64);
+    struct Case {
+        const char* name;
+        bool additive;
+        Color4B expected;  // one red particle over blue
+    } cases[] = {{"normal", false, kRed}, {"additive", true, {255, 0, 255, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->removeAllChildren();
+        scene_->addChild(LayerColor::create(kBlue));
+        auto particles = ParticleSystem::createWithTotalParticles(4);
+        particles->setTexture(makeTexture(1, 1, {kWhite}));
+        particles->setEmissionRate(100);
+        particles->setLife(10);
+        particles->setSpeed(0);
+        particles->setStartSize(16);
+        particles->setEndSize(ParticleSystem::kStartSizeEqualToEndSize);
+        particles->setStartColor({1, 0, 0, 1});
+        particles->setEndColor({1, 0, 0, 1});
+        particles->setBlendAdditive(c.additive);
+        particles->setPosition(32, 32);
+        scene_->addChild(particles);
+        particles->update(0.015f);  // one particle
+        ASSERT_EQ(particles->getParticleCount(), 1);
+        Image image = draw();
+        EXPECT_TRUE(near(pixel(image, 32, 32), c.expected));
+        EXPECT_TRUE(near(pixel(image, 25, 25), c.expected));
+        EXPECT_TRUE(near(pixel(image, 20, 32), kBlue));
+        EXPECT_TRUE(near(pixel(image, 44, 32), kBlue));
+    }
+}
+
+TEST_F(RenderTest, RadialProgressSweepsClockwiseFromTwelveOClock) {
+    START_OR_SKIP(64, 64, 64, 64);
+    struct Case {
+        float percent;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    } cases[] = {{25, true, false, false, false}, {50, true, true, false, false}, {75, true, true, true, false},
+                 {100, true, true, true, true}, {0, false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        scene_->removeAllChildren();
+        auto timer = ProgressTimer::create(Sprite::createWithTexture(makeTexture(1, 1, {kGreen})));
+        timer->setType(ProgressTimer::Type::Radial);
+        timer->setPercentage(c.percent);
+        timer->setScale(64);
+        timer->setPosition(32, 32);
+        scene_->addChild(timer);
+        Image image = draw();
+        EXPECT_TRUE(near(pixel(image, 48, 48), c.topRight ? kGreen : kBlack));
+        EXPECT_TRUE(near(pixel(image, 48, 16), c.bottomRight ? kGreen : kBlack));
+        EXPECT_TRUE(near(pixel(image, 16, 16), c.bottomLeft ? kGreen : kBlack));
+        EXPECT_TRUE(near(pixel(image, 16, 48), c.topLeft ? kGreen : kBlack));
+    }
+}
+
+// --- resolution policies ---
+
+TEST_F(RenderTest, ShowAllLeavesBlackBarsBesideTheDesignFrame) {
+    // A square design in a frame twice as wide: 32 pixels of bar on each side.
+    START_OR_SKIP(128, 64, 64, 64, ResolutionPolicy::ShowAll);
+    scene_->addChild(LayerColor::create(kWhite, 2000, 2000));
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 0, 32), kBlack));
+    EXPECT_TRUE(near(pixel(image, 31, 32), kBlack));
+    EXPECT_TRUE(near(pixel(image, 32, 32), kWhite));
+    EXPECT_TRUE(near(pixel(image, 95, 63), kWhite));
+    EXPECT_TRUE(near(pixel(image, 96, 32), kBlack));
+    EXPECT_TRUE(near(pixel(image, 127, 0), kBlack));
+}
+
+TEST_F(RenderTest, ShowAllScalesDesignUnitsToTheFrame) {
+    // Design 32 x 16 in 128 x 128: scale 4, the frame 128 x 64 centred vertically from y 32.
+    START_OR_SKIP(128, 128, 32, 16, ResolutionPolicy::ShowAll);
+    auto corner = LayerColor::create(kRed, 4, 4);  // design (0,0)-(4,4) -> pixels (0,32)-(16,48)
+    scene_->addChild(corner);
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 0, 32), kRed));
+    EXPECT_TRUE(near(pixel(image, 15, 47), kRed));
+    EXPECT_TRUE(near(pixel(image, 16, 40), kBlack));
+    EXPECT_TRUE(near(pixel(image, 8, 31), kBlack));
+}
+
+TEST_F(RenderTest, FixedHeightFillsTheWholeFrame) {
+    START_OR_SKIP(128, 64, 64, 64, ResolutionPolicy::FixedHeight);
+    ASSERT_EQ(Director::instance().getWinSize(), Size(128, 64));
+    scene_->addChild(LayerColor::create(kWhite));
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 0, 0), kWhite));
+    EXPECT_TRUE(near(pixel(image, 127, 63), kWhite));
+}
+
+// --- the director's hook and PNG files ---
+
+TEST_F(RenderTest, InstalledRendererDrawsEachDirectorFrame) {
+    START_OR_SKIP(32, 32, 32, 32);
+    scene_->addChild(LayerColor::create(kGreen));
+    renderer_->install();
+    Director::instance().runWithScene(scene_);
+    Director::instance().mainLoop(1.0 / 60, true);
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    EXPECT_TRUE(near(pixel(renderer_->readPixels(), 16, 16), kGreen));
+    renderer_->uninstall();
+}
+
+TEST_F(RenderTest, FrameWrittenAsPngReadsBackTheSame) {
+    START_OR_SKIP(48, 32, 48, 32);
+    auto left = LayerColor::create({10, 200, 30, 255}, 24, 32);
+    auto right = LayerColor::create({250, 120, 5, 255}, 24, 16);
+    right->setPosition(24, 16);
+    scene_->addChild(left);
+    scene_->addChild(right);
+    Image frame = draw();
+    testutil::TempFolder folder;
+    const std::string path = folder.path() + "frame.png";
+    ASSERT_TRUE(renderer_->saveFrame(path));
+    Image decoded = testutil::readPng(path);
+    ASSERT_EQ(decoded.width(), 48);
+    ASSERT_EQ(decoded.height(), 32);
+    EXPECT_EQ(decoded.pixels(), frame.pixels());
+    // Rows start at the top in the file: the right layer fills the upper right quarter.
+    EXPECT_TRUE(near(pixel(decoded, 30, 24), {250, 120, 5, 255}));
+    EXPECT_TRUE(near(pixel(decoded, 30, 8), kBlack));
+    EXPECT_TRUE(near(pixel(decoded, 10, 8), {10, 200, 30, 255}));
+}
+
+}  // namespace
+}  // namespace engine
