@@ -13,6 +13,9 @@ pkg_check_modules(dep_freetype REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(dep_stb REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(dep_pugixml REQUIRED IMPORTED_TARGET pugixml)
 
+# HTML and CSS layout of the web view (Debian's liblitehtml-dev, with gumbo for parsing).
+find_package(litehtml REQUIRED CONFIG)
+
 add_library(dep::rapidjson INTERFACE IMPORTED)
 target_compile_definitions(dep::rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)
 
@@ -26,6 +29,7 @@ add_library(dep::egl ALIAS PkgConfig::dep_egl)
 add_library(dep::freetype ALIAS PkgConfig::dep_freetype)
 add_library(dep::stb ALIAS PkgConfig::dep_stb)
 add_library(dep::pugixml ALIAS PkgConfig::dep_pugixml)
+add_library(dep::litehtml ALIAS litehtml)
 
 # The host VM: Debian's default JDK, so a fresh machine and this one agree.
 if(EXISTS /usr/lib/jvm/default-java)

@@ -226,12 +226,15 @@ void addSections(Manifest& m, const rapidjson::Document& doc) {
         }
     }
 
-    if (auto it = doc.FindMember("skeletons"); it != doc.MemberEnd()) {
-        if (!it->value.IsObject()) fail("skeletons", "must be an object");
+    // Both sections copy files as they are: skeleton sources, and the rest (web pages and their pictures).
+    for (const char* section : {"skeletons", "files"}) {
+        auto it = doc.FindMember(section);
+        if (it == doc.MemberEnd()) continue;
+        if (!it->value.IsObject()) fail(section, "must be an object");
         for (const auto& f : it->value.GetObject()) {
             std::string p = f.name.GetString();
-            if (!f.value.IsString()) fail("skeletons." + p, "must name a source file");
-            m.skeletons.push_back({p, f.value.GetString()});
+            if (!f.value.IsString()) fail(std::string(section) + "." + p, "must name a source file");
+            m.copies.push_back({p, f.value.GetString()});
         }
     }
 }

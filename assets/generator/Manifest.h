@@ -75,7 +75,7 @@ struct Manifest {
     std::vector<SoundSpec> sounds;
     std::vector<FontSpec> fonts;
     std::vector<DataSpec> data;
-    std::vector<CopySpec> skeletons;
+    std::vector<CopySpec> copies;  // the "skeletons" and "files" sections: copied as they are
 };
 
 // Reads path, then every manifest.d/*.json beside it in name order; throws std::runtime_error.

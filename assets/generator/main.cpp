@@ -103,7 +103,7 @@ public:
             tasks.emplace_back([this, &f] {
                 fs::copy_file(firstExisting(f.candidates, f.path), output(f.path), fs::copy_options::overwrite_existing);
             });
-        for (const auto& c : m_.skeletons)
+        for (const auto& c : m_.copies)
             tasks.emplace_back([this, &c] {
                 fs::copy_file(fs::path(m_.folder) / c.source, output(c.path), fs::copy_options::overwrite_existing);
             });
@@ -245,7 +245,12 @@ private:
         std::vector<FrameSize> sizes;
         for (size_t f = 0; f < pack.frames.size(); ++f)
             sizes.push_back({pack.frames[f].name, frames_[p][f].width(), frames_[p][f].height()});
-        Sheet sheet = packShelves(sizes);
+        Sheet sheet;
+        try {
+            sheet = packShelves(sizes);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("texture pack " + pack.name + ": " + e.what() + " (move frames to another pack)");
+        }
         Image png(sheet.width, sheet.height);
         for (size_t f = 0; f < sheet.frames.size(); ++f) png.blit(frames_[p][f], sheet.frames[f].x, sheet.frames[f].y);
         png.savePng(output("tpack/" + pack.name + ".png"));
@@ -275,7 +280,7 @@ int main(int argc, char** argv) {
                               " frames), " + std::to_string(manifest.images.size()) + " images, " +
                               std::to_string(manifest.sounds.size()) + " sounds, " + std::to_string(manifest.fonts.size()) +
                               " fonts, " + std::to_string(manifest.data.size()) + " data entries, " +
-                              std::to_string(manifest.skeletons.size()) + " skeleton files";
+                              std::to_string(manifest.copies.size()) + " copied files";
         Generator(std::move(manifest), options).run();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("asset_generator: %s in %.1f s\n", summary.c_str(), seconds);

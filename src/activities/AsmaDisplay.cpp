@@ -33,11 +33,8 @@ void addLabel(engine::Node* panel, const std::string& text, float size, engine::
                                           engine::TextVAlignment::Top);
     label->setTextColor(engine::Color4B(colour));
     label->setPosition(at);
-    // A font wider than the one the panels were drawn for must not push the text past its panel, where
-    // white letters would vanish into the picture panel behind.
-    const float room = panel->getContentSize().width - 2 * kLabelMargin;
-    const float width = label->getContentSize().width;
-    if (room > 0 && width > room) label->setScale(room / width);
+    // Past its panel, white letters would vanish into the picture panel behind.
+    AsmaDisplay::fitLabel(*label, panel->getContentSize().width - 2 * kLabelMargin);
     panel->addChild(label, 0, AsmaDisplay::kContentTag);
 }
 
@@ -126,6 +123,22 @@ void AsmaDisplay::shrinkPanels() {
 
 engine::Node* AsmaDisplay::picture() const {
     return panelArab != nullptr ? panelArab->getChildByTag(kContentTag) : nullptr;
+}
+
+void AsmaDisplay::squashPicture(std::function<void()> midway, std::function<void()> done) {
+    engine::Node* shown = picture();
+    if (shown == nullptr) return;
+    std::vector<engine::ActionPtr> steps{engine::ScaleTo::create(0.15f, 1.2f, 0.8f)};
+    if (midway) steps.push_back(engine::CallFunc::create(std::move(midway)));
+    steps.push_back(engine::ScaleTo::create(0.15f, 0.9f, 1.1f));
+    steps.push_back(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1)));
+    if (done) steps.push_back(engine::CallFunc::create(std::move(done)));
+    shown->runAction(engine::Sequence::create(steps));
+}
+
+void AsmaDisplay::fitLabel(engine::Node& label, float room) {
+    const float width = label.getContentSize().width;
+    if (room > 0 && width > room) label.setScale(room / width);
 }
 
 void AsmaDisplay::sayName(const char* sound) {

@@ -4,6 +4,7 @@
 // a name sliding in, the name leaving for the next one, and the panels shrinking away when the screen
 // closes. It also speaks a name, one name voice at a time. Main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -34,9 +35,16 @@ public:
     void shrinkPanels();
     // The picture now shown in its panel, or nullptr before the first name.
     engine::Node* picture() const;
+    // The picture squashes and springs back (0.55 s): flattened in 0.15 s, then midway runs (if any),
+    // stretched in 0.15 s, back to its size in 0.25 s, then done runs (if any). Nothing before the
+    // first name.
+    void squashPicture(std::function<void()> midway = {}, std::function<void()> done = {});
 
     // Stops the name voice held in CustomVar::S_VOICE and starts this one, keeping its id there.
     static void sayName(const char* sound);
+    // A label wider than room is scaled down to it: the demo font is wider than the one the panels and
+    // rows were drawn for, and a text must not run into its neighbours. room <= 0 leaves it alone.
+    static void fitLabel(engine::Node& label, float room);
 
     // Owned by the layer.
     engine::Sprite* background = nullptr;

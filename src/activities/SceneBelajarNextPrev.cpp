@@ -84,13 +84,10 @@ void SceneBelajarNextPrev::playOpening() {
 
     const engine::Vec2 backShift(kCornerShift, kCornerShift), tabelShift(-kCornerShift, kCornerShift),
         arrowShift(0, -kArrowShift);
-    buttonBack->setPosition(buttonBack->getPosition() + backShift);
-    buttonTabel->setPosition(buttonTabel->getPosition() + tabelShift);
     buttonNext->setPosition(buttonNext->getPosition() + arrowShift);
     buttonPrev->setPosition(buttonPrev->getPosition() + arrowShift);
-    buttonTabel->runAction(engine::MoveBy::create(kOpening, -tabelShift));
-    buttonBack->runAction(engine::Sequence::create(engine::MoveBy::create(kOpening, -backShift),
-                                                   engine::CallFunc::create([this] { afterOpening(); })));
+    screen::comeBack(buttonTabel, tabelShift, kOpening);
+    screen::comeBack(buttonBack, backShift, kOpening, [this] { afterOpening(); });
     for (engine::MenuItemSprite* arrow : {buttonNext, buttonPrev})
         arrow->runAction(engine::EaseBackOut::create(engine::MoveBy::create(kOpening, -arrowShift)));
 
@@ -137,14 +134,11 @@ void SceneBelajarNextPrev::step(int by) {
 
 bool SceneBelajarNextPrev::onTouchBegan(const engine::Touch& touch) {
     if (!isReady) return true;
-    engine::Node* picture = display.picture();
-    if (picture == nullptr || !display.panelArab->getBoundingBox().containsPoint(touch.getLocation())) return true;
+    if (display.picture() == nullptr || !display.panelArab->getBoundingBox().containsPoint(touch.getLocation()))
+        return true;
     isReady = false;
     sTouch();
-    picture->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(0.15f, 1.2f, 0.8f), engine::CallFunc::create([this] { sAsma(); }),
-        engine::ScaleTo::create(0.15f, 0.9f, 1.1f), engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1)),
-        engine::CallFunc::create([this] { bTouchFinish(); })));
+    display.squashPicture([this] { sAsma(); }, [this] { bTouchFinish(); });
     return true;
 }
 
@@ -167,17 +161,17 @@ void SceneBelajarNextPrev::ButtonTabelCallback(engine::MenuItem* /*item*/) {
 void SceneBelajarNextPrev::playClosing() {
     menu->setEnabled(false);
     NativeAds::removeAds();
-    buttonTabel->runAction(engine::MoveBy::create(0.25f, engine::Vec2(-kCornerShift, kCornerShift)));
+    screen::moveAway(buttonTabel, 0, engine::Vec2(-kCornerShift, kCornerShift), 0.25f);
     for (engine::MenuItemSprite* arrow : {buttonNext, buttonPrev})
         arrow->runAction(engine::EaseBackIn::create(engine::MoveBy::create(0.45f, engine::Vec2(0, -kArrowShift))));
-    buttonBack->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.15f), engine::MoveBy::create(0.25f, engine::Vec2(kCornerShift, kCornerShift))));
+    screen::moveAway(buttonBack, 0.15f, engine::Vec2(kCornerShift, kCornerShift), 0.25f);
     display.shrinkPanels();
     screen::after(this, kStage, [this] { afterClosing(); });
 }
 
 void SceneBelajarNextPrev::afterClosing() {
     NativeAds::removeAds();
-    screen::leave(this, closeTarget == CLOSE_TABLE ? SceneBelajarTable::scene() : ScenePilihBelajar::scene(), 0.15f,
+    // Built after the effects stop: the learn-mode choice speaks its title as it is built.
+    screen::leave(this, closeTarget == CLOSE_TABLE ? &SceneBelajarTable::scene : &ScenePilihBelajar::scene, 0.15f,
                   true);
 }

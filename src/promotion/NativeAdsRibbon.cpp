@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -64,9 +63,6 @@ std::shared_ptr<engine::MenuItemSprite> NativeAds::createButton(engine::Color3B 
 
 void NativeAds::createTextAds(engine::Layer* layer, engine::Vec2 position, const std::string& fontFile, float fontSize,
                               engine::Color3B textColor, engine::Color3B buttonColor, int zOrder) {
-    // What each screen asked for, online or not.
-    ENGINE_LOGD("NativeAds", "createTextAds (%g, %g) %s %g z %d", position.x, position.y, fontFile.c_str(), fontSize,
-                zOrder);
     if (!layer || layer->getChildByName(kRibbonMenu) || isOfflineMode()) return;
     ZolebAds::hideBanner();
     if (!(_timer < _refreshTime || _adsReady)) {
@@ -122,7 +118,6 @@ void NativeAds::createTextAds(engine::Layer* layer, engine::Vec2 position, const
 }
 
 void NativeAds::removeAds() {
-    ENGINE_LOGD("NativeAds", "removeAds");
     if (auto ribbon = ribbonPointer.lock()) {
         ribbon->stopAllActions();
         const float dy = ribbon->getTag() == kTopRibbon ? kRibbonSlide : -1120.f;

@@ -359,13 +359,14 @@ void SceneMenu::playClosing() {
 }
 
 void SceneMenu::afterClosing() {
-    engine::ScenePtr next;
+    screen::SceneFactory next;
     switch (closeTarget) {
-        case TARGET_BELAJAR: next = ScenePilihBelajar::scene(); break;
-        case TARGET_BERMAIN: next = ScenePilihBermain::scene(); break;
-        case TARGET_ORANG_TUA: next = SceneKhususOrangTua::scene(); break;
-        case TARGET_TOKO: next = SceneTokoZoleb::scene(); break;
+        case TARGET_BELAJAR: next = &ScenePilihBelajar::scene; break;
+        case TARGET_BERMAIN: next = &ScenePilihBermain::scene; break;
+        case TARGET_ORANG_TUA: next = &SceneKhususOrangTua::scene; break;
+        case TARGET_TOKO: next = &SceneTokoZoleb::scene; break;
         default: break;
     }
+    // Built after the effects stop: the choice screens speak their title as they are built.
     screen::leave(this, next, 0.25f, true);
 }

@@ -97,11 +97,18 @@ bool SceneSplash::init() {
 void SceneSplash::sendPings() {
     auto& store = engine::UserDefault::instance();
     const std::string package = GlobalVar::jniGetPackageName();
+    const std::string openPing = server::contentUrl("/api/app_open", package);
     if (store.getBoolForKey("f_st", true)) {
         store.setBoolForKey("f_st", false);
-        engine::HttpClient::instance().get(server::contentUrl("/api/app_install", package));
+        // Requests run side by side: the open ping waits for the install ping's end (whatever its
+        // outcome), so the server always hears of the install first.
+        engine::HttpClient::instance().get(server::contentUrl("/api/app_install", package),
+                                           [openPing](const engine::HttpResponse&) {
+                                               engine::HttpClient::instance().get(openPing);
+                                           });
+        return;
     }
-    engine::HttpClient::instance().get(server::contentUrl("/api/app_open", package));
+    engine::HttpClient::instance().get(openPing);
 }
 
 void SceneSplash::keepBooks() {

@@ -24,11 +24,21 @@ void addKeyListener(engine::Node* layer, KeyReleased keyReleased) {
 }  // namespace
 
 void listen(engine::Node* layer, TouchBegan touchBegan, KeyReleased keyReleased) {
+    listen(layer, TouchSteps{std::move(touchBegan), {}, {}, {}}, std::move(keyReleased));
+}
+
+void listen(engine::Node* layer, TouchSteps touches, KeyReleased keyReleased) {
     auto touch = engine::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
-    touch->onTouchBegan = [began = std::move(touchBegan)](const engine::Touch& t) { return began && began(t); };
-    touch->onTouchMoved = [](const engine::Touch&) {};
-    touch->onTouchEnded = [](const engine::Touch&) {};
+    touch->onTouchBegan = [began = std::move(touches.began)](const engine::Touch& t) { return began && began(t); };
+    auto follow = [](TouchFollowed step) {
+        return [step = std::move(step)](const engine::Touch& t) {
+            if (step) step(t);
+        };
+    };
+    touch->onTouchMoved = follow(std::move(touches.moved));
+    touch->onTouchEnded = follow(std::move(touches.ended));
+    touch->onTouchCancelled = follow(std::move(touches.cancelled));
     addListener(touch, layer);
     addKeyListener(layer, std::move(keyReleased));
 }
@@ -40,6 +50,19 @@ void listenAsDialog(engine::Node* layer, KeyReleased keyReleased) {
 
 void after(engine::Node* node, float seconds, std::function<void()> fn) {
     node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(fn))));
+}
+
+engine::Action* comeBack(engine::Node* node, engine::Vec2 by, float seconds, std::function<void()> then) {
+    node->setPosition(node->getPosition() + by);
+    engine::ActionPtr move = engine::MoveBy::create(seconds, -by);
+    if (!then) return node->runAction(std::move(move));
+    return node->runAction(engine::Sequence::create(std::move(move), engine::CallFunc::create(std::move(then))));
+}
+
+engine::Action* moveAway(engine::Node* node, float delay, engine::Vec2 by, float seconds) {
+    engine::ActionPtr move = engine::MoveBy::create(seconds, by);
+    if (delay <= 0) return node->runAction(std::move(move));
+    return node->runAction(engine::Sequence::create(engine::DelayTime::create(delay), std::move(move)));
 }
 
 engine::ActionPtr popTo(float scale) { return engine::EaseBackOut::create(engine::ScaleTo::create(kPopSeconds, scale)); }
@@ -66,8 +89,13 @@ engine::Action* slideOut(engine::Node* node, float delay, engine::Vec2 by, float
 }
 
 void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects) {
+    leave(layer, SceneFactory([&next] { return std::move(next); }), fadeSeconds, stopEffects);
+}
+
+void leave(engine::Node* layer, const SceneFactory& factory, float fadeSeconds, bool stopEffects) {
     layer->stopAllActions();
     if (stopEffects) ZolebAudio::stopAllEffects();
+    engine::ScenePtr next = factory ? factory() : nullptr;
     if (!next) return;
     auto& director = engine::Director::instance();
     if (fadeSeconds > 0)

@@ -12,7 +12,7 @@
 //   void playOpening()     { screen::beginOpening(*this); screen::popIn(node, 0.1f); ... }
 //   void ButtonXCallback() { screen::press(*this, 1); }
 //   void playClosing()     { screen::beginClosing(*this, menu, 0.5f); <exit animations> }
-//   void afterClosing()    { screen::leave(this, Next::scene(), 0.25f, true); }
+//   void afterClosing()    { screen::leave(this, &Next::scene, 0.25f, true); }
 //
 // Every timer is a timed action on the layer, so stopping the layer's actions cancels them.
 // Main thread only.
@@ -49,12 +49,23 @@ engine::ScenePtr sceneOf(int tag = kScreenTag) {
 }
 
 using TouchBegan = std::function<bool(const engine::Touch&)>;
+using TouchFollowed = std::function<void(const engine::Touch&)>;
 using KeyReleased = std::function<void(engine::KeyCode)>;
+
+// What a screen does with the touches it claimed: moves, the lift, and a touch the system takes away.
+struct TouchSteps {
+    TouchBegan began;
+    TouchFollowed moved;
+    TouchFollowed ended;
+    TouchFollowed cancelled;
+};
 
 // A one-by-one touch listener that swallows what touchBegan claims, and a key listener that acts on
 // release only; both belong to the layer and go with its clean-up. An empty handler claims nothing
 // or does nothing.
 void listen(engine::Node* layer, TouchBegan touchBegan, KeyReleased keyReleased);
+// The same for a screen that follows its touches after they began (drags, lifts).
+void listen(engine::Node* layer, TouchSteps touches, KeyReleased keyReleased);
 // The dialog form: its touch listener claims every touch (nothing under the dialog gets one while it
 // exists), plus an acceleration listener that does nothing.
 void listenAsDialog(engine::Node* layer, KeyReleased keyReleased);
@@ -86,6 +97,12 @@ engine::Action* fadeInWith(engine::Node* node, float delay, float fadeSeconds, e
 engine::Action* slideIn(engine::Node* node, float delay, engine::Vec2 by, float seconds);
 // A fade-out while moving by `by`, both over seconds, the move with a sine-in ease.
 engine::Action* slideOut(engine::Node* node, float delay, engine::Vec2 by, float seconds);
+
+// A node that arrives by itself: put `by` off its place, it moves back over seconds without ease,
+// then runs then (if any).
+engine::Action* comeBack(engine::Node* node, engine::Vec2 by, float seconds, std::function<void()> then = {});
+// After delay, a move by `by` over seconds without ease.
+engine::Action* moveAway(engine::Node* node, float delay, engine::Vec2 by, float seconds);
 
 // playOpening's frame: freezes s and calls s.afterOpening() after seconds. The entrances are the
 // caller's.
@@ -128,5 +145,9 @@ void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool s
 // An exit dialog's afterClosing: stops its actions, then either closes it through the dialog manager
 // or leaves the app: effects and music stop and the goodbye screen fades in over 0.25 s.
 void closeDialogOrLeaveApp(engine::Layer* dialog, bool leaveApp);
+// The same with the next screen built only after the stops, so that the sounds its building starts
+// (a title voice) are not cut by stopEffects. An empty factory or a null scene opens nothing.
+using SceneFactory = std::function<engine::ScenePtr()>;
+void leave(engine::Node* layer, const SceneFactory& next, float fadeSeconds, bool stopEffects);
 
 }  // namespace screen

@@ -11,7 +11,7 @@ class HostSetting {
 public:
     HostSetting(const char* variable, const char* fallback) {
         const std::string value = engine::environmentValue(variable);
-        environmentOrDefault_ = value.empty() ? std::string(fallback) : value;
+        environmentOrDefault_ = value.empty() ? fallback : value;
     }
     const std::string& get() const { return override_.empty() ? environmentOrDefault_ : override_; }
     void set(const std::string& baseUrl) { override_ = baseUrl; }
@@ -36,6 +36,21 @@ HostSetting& ipLookup() {
     return setting;
 }
 
+HostSetting& apps() {
+    static HostSetting setting("AH_APPS_HOST", kDefaultAppsHost);
+    return setting;
+}
+
+HostSetting& store() {
+    static HostSetting setting("AH_STORE_HOST", kDefaultStoreHost);
+    return setting;
+}
+
+HostSetting& web() {
+    static HostSetting setting("AH_WEB_DOMAIN", kDefaultWebDomain);
+    return setting;
+}
+
 HostSetting& crossAds() {
     static HostSetting setting("AH_CROSS_ADS_HOST", kDefaultCrossAdsHost);
     return setting;
@@ -49,6 +64,12 @@ const std::string& nativeAdHost() { return nativeAd().get(); }
 void setNativeAdHost(const std::string& baseUrl) { nativeAd().set(baseUrl); }
 const std::string& ipLookupHost() { return ipLookup().get(); }
 void setIpLookupHost(const std::string& baseUrl) { ipLookup().set(baseUrl); }
+const std::string& appsHost() { return apps().get(); }
+void setAppsHost(const std::string& baseUrl) { apps().set(baseUrl); }
+const std::string& storeHost() { return store().get(); }
+void setStoreHost(const std::string& baseUrl) { store().set(baseUrl); }
+const std::string& webDomain() { return web().get(); }
+void setWebDomain(const std::string& domain) { web().set(domain); }
 const std::string& crossAdsHost() { return crossAds().get(); }
 void setCrossAdsHost(const std::string& baseUrl) { crossAds().set(baseUrl); }
 

@@ -41,6 +41,7 @@ void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory)
         std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", i);
         ZolebRes::loadTexturePack(pack);
     }
+    openedAt_ = now();
     engine::Director::instance().replaceScene(factory());
     frame();
 }
@@ -54,11 +55,12 @@ void AppScreenTest::bootApp() {
     recording::reset();
     // Settings come from this test's fresh writable folder.
     engine::UserDefault::instance().reloadForTests();
-    // Start-up pings, the native ad, the IP lookup and the cross-promotion catalogue go to a closed
-    // port on this machine unless the test serves them itself.
+    // Every host is a closed port on this machine unless the test serves it itself.
     server::setContentHost(kNoServer);
     server::setNativeAdHost(kNoServer);
     server::setIpLookupHost(kNoServer);
+    server::setAppsHost(kNoServer);
+    server::setStoreHost(kNoServer);
     server::setCrossAdsHost(kNoServer);
     beforeLaunch();
     engine::Application::setLaunchFrameSize(launchFrame());

@@ -20,6 +20,8 @@ public:
     static std::vector<recording::HostCall> takeHostCalls() { return recording::takeCalls(); }
     // "CreativeWrapper.getPackageName()Ljava/lang/String;" style lines, arguments after spaces.
     static std::vector<std::string> describe(const std::vector<recording::HostCall>& calls);
+    // describe() of the calls since the last take.
+    static std::vector<std::string> takeDescribedCalls() { return describe(takeHostCalls()); }
     // The described calls to one host class ("FirebaseWrapper") since the last take; the others go too.
     static std::vector<std::string> takeHostCallsTo(const std::string& className);
 
@@ -27,6 +29,8 @@ public:
     // the scene the factory builds (SceneMenu::scene) replaces the running one without a transition
     // and one frame runs, so it is on screen.
     void openScreen(const std::function<engine::ScenePtr()>& factory);
+    // now() when the last openScreen built its screen: the screen's own t = 0.
+    double openedAt() const { return openedAt_; }
 
 protected:
     // The window the launch makes; override for other windows.
@@ -36,6 +40,9 @@ protected:
     void bootApp() override;
     // The engine's reset, then the app's statics back to their start values.
     void TearDown() override;
+
+private:
+    double openedAt_ = 0;
 };
 
 }  // namespace harness

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <limits>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -398,7 +399,10 @@ engine::Scene* ScreenTest::visibleScene() const {
 
 engine::Node* ScreenTest::screen() const {
     const engine::Scene* scene = arrivingScene(runningScene());
-    return scene ? scene->getChildByTag(kScreenTag) : nullptr;
+    if (!scene) return nullptr;
+    // The web-page screens leave their layer untagged, as their scene's only child.
+    if (engine::Node* layer = scene->getChildByTag(kScreenTag)) return layer;
+    return scene->getChildren().empty() ? nullptr : scene->getChildren().front().get();
 }
 
 engine::Node* ScreenTest::findNode(const engine::Node* root, const Predicate& predicate) {
@@ -487,6 +491,37 @@ std::vector<std::string> ScreenTest::soundsPlayingAt(double t) const {
 
 bool ScreenTest::wasPlayingAt(const std::string& name, double t) const {
     return std::any_of(sounds_.begin(), sounds_.end(), [&](const SoundRecord& s) { return s.name == name && s.playingAt(t); });
+}
+
+std::vector<double> ScreenTest::startsOf(const std::string& name, double since) const {
+    std::vector<double> at;
+    for (const auto& s : sounds_)
+        if (s.name == name) at.push_back(s.startedAt - since);
+    return at;
+}
+
+const SoundRecord* ScreenTest::lastOf(const std::string& name) const {
+    for (auto it = sounds_.rbegin(); it != sounds_.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+bool ScreenTest::playsOverlap(const std::string& namePrefix) const {
+    // Plays are kept in start order: one overlaps an earlier one when an earlier one ends after it starts.
+    double latestEnd = -std::numeric_limits<double>::infinity();
+    for (const auto& s : sounds_) {
+        if (s.name.rfind(namePrefix, 0) != 0) continue;
+        if (latestEnd > s.startedAt + 1e-9) return true;
+        latestEnd = std::max(latestEnd, s.playing() ? std::numeric_limits<double>::infinity() : s.endedAt);
+    }
+    return false;
+}
+
+std::vector<SceneRecord> ScreenTest::replacementsAfter(double t) const {
+    std::vector<SceneRecord> out;
+    for (const auto& r : scenes_)
+        if (r.kind == engine::SceneChange::Kind::Replace && r.time > t) out.push_back(r);
+    return out;
 }
 
 // --- shots ---

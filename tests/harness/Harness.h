@@ -108,6 +108,8 @@ public:
     // Steps frames of the director's interval on the virtual clock; the last one is shortened so the
     // total is exactly seconds. Zero or less runs no frame.
     void advance(double seconds);
+    // Advances until now() is t (nothing when t has passed).
+    void advanceTo(double t) { advance(t - now()); }
     // One frame of the director's interval.
     void frame();
     // The virtual clock every log uses: the director's animation time (it rests while the loop is
@@ -164,7 +166,7 @@ public:
     template <class T>
     T* runningSceneAs() const { return dynamic_cast<T*>(runningScene()); }
     // The screen layer of the convention: the running scene's tag-1 child (through a transition, its
-    // incoming scene's), or nullptr.
+    // incoming scene's), else its first child (the web-page screens leave theirs untagged), or nullptr.
     engine::Node* screen() const;
     template <class T>
     T* screenAs() const { return dynamic_cast<T*>(screen()); }
@@ -208,9 +210,17 @@ public:
     // The names playing at t, in start order.
     std::vector<std::string> soundsPlayingAt(double t) const;
     bool wasPlayingAt(const std::string& name, double t) const;
+    // When the sound's plays started, measured from since (a now() value; 0 gives now() values).
+    std::vector<double> startsOf(const std::string& name, double since = 0) const;
+    // Its latest play, or nullptr.
+    const SoundRecord* lastOf(const std::string& name) const;
+    // Two plays of sounds whose names begin with the prefix were heard at once ("sfx/ah": the name voices).
+    bool playsOverlap(const std::string& namePrefix) const;
 
     // --- the scene log: every run, replace, push and pop as it took effect ---
     const std::vector<SceneRecord>& scenes() const { return scenes_; }
+    // The replacements that took effect after the now() value t.
+    std::vector<SceneRecord> replacementsAfter(double t) const;
 
 protected:
     void SetUp() override;

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -102,14 +104,14 @@ inline bool pumpFramesUntil(const std::function<bool()>& done, double realSecond
     return done();
 }
 
-// Waits, without stepping a frame, until no transfer is in flight: every request started before this
-// call has been answered and its completion posted to the main thread. False when the network is still
-// busy after realSeconds.
+// Waits, without stepping a frame, until no transfer is in flight: every request made before this call
+// has been answered and its completion posted to the main thread. False when that takes longer than
+// realSeconds.
 inline bool networkCaughtUp(double realSeconds = 5.0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (engine::transfersInFlight() != 0) {
+    while (engine::transfersInFlight() > 0) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }

@@ -54,7 +54,7 @@ bool prepare(Active& t, const std::string& url, const CurlOptions& options) {
     // Each transfer on a connection of its own: a server that answers wrongly (a body after a 204)
     // cannot spill into the next request's answer.
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     if (options.timeoutSeconds > 0)
@@ -83,6 +83,10 @@ CurlResult resultOf(Active& t, CURLcode code) {
         return result;
     }
     result.curlCode = static_cast<int>(code);
+    if (result.status >= 300 && result.status <= 399) {
+        char* target = nullptr;
+        if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target) result.redirectUrl = target;
+    }
     if (code != CURLE_OK) {
         result.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
     } else if (result.status < 200 || result.status > 299) {

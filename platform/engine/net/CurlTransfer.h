@@ -22,6 +22,9 @@ struct CurlOptions {
     // Bytes of body at most (0 = no cap). A larger body fails with curlCode CURLE_FILESIZE_EXCEEDED,
     // as soon as its declared length or its bytes so far pass the cap.
     std::size_t maxBodyBytes = 0;
+    // false: a 3xx answer ends the transfer (not ok) and names its target in redirectUrl, so the
+    // caller decides whether to go there.
+    bool followRedirects = true;
 };
 
 struct CurlResult {
@@ -29,6 +32,7 @@ struct CurlResult {
     long status = 0;       // HTTP status, 0 when none arrived
     int curlCode = 0;      // CURLE_* of the transfer
     std::string error;     // empty when ok
+    std::string redirectUrl;  // absolute target of a 3xx not followed; empty otherwise
 };
 
 // Network thread: receives each chunk of the body; returning false aborts the transfer (curlCode

@@ -24,10 +24,11 @@ void HttpClient::setTimeout(double seconds) {
 
 double HttpClient::getTimeout() const { return timeoutSeconds_; }
 
-void HttpClient::get(const std::string& url, Callback onDone) {
+void HttpClient::get(const std::string& url, const HttpOptions& httpOptions, Callback onDone) {
     CurlOptions options;
     options.timeoutSeconds = timeoutSeconds_;
-    options.maxBodyBytes = kMaxBodyBytes;
+    options.maxBodyBytes = httpOptions.maxBodyBytes;
+    options.followRedirects = httpOptions.followRedirects;
     auto response = std::make_shared<HttpResponse>();
     response->url = url;
     startTransfer(
@@ -40,6 +41,7 @@ void HttpClient::get(const std::string& url, Callback onDone) {
             response->succeeded = r.ok;
             response->status = r.status;
             response->error = r.error;
+            response->redirectUrl = r.redirectUrl;
             if (!r.ok) {
                 response->body.clear();
                 ENGINE_LOGD(kTag, "GET %s failed: %s", response->url.c_str(), r.error.c_str());

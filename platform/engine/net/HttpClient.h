@@ -19,20 +19,29 @@ struct HttpResponse {
     long status = 0;         // HTTP status, 0 when the server was not reached
     std::string body;        // empty unless succeeded
     std::string error;       // why it failed; empty on success
+    // With redirects not followed: the absolute target of a 3xx answer (which is not a success).
+    std::string redirectUrl;
+};
+
+struct HttpOptions {
+    std::size_t maxBodyBytes = 1u << 20;
+    // false: a 3xx answer is handed back with its target instead of being followed.
+    bool followRedirects = true;
 };
 
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
 
-    // Bytes of body at most: room for any JSON answer.
-    static constexpr std::size_t kMaxBodyBytes = 1u << 20;
+    // Bytes of body at most by default: room for any JSON answer.
+    static constexpr std::size_t kMaxBodyBytes = HttpOptions{}.maxBodyBytes;
 
     // Lives as long as the process.
     static HttpClient& instance();
 
     // Any thread. onDone runs on the main thread. Dropped once the engine has ended.
-    void get(const std::string& url, Callback onDone = {});
+    void get(const std::string& url, Callback onDone = {}) { get(url, HttpOptions{}, std::move(onDone)); }
+    void get(const std::string& url, const HttpOptions& options, Callback onDone);
 
     // Seconds for the whole request; default 10. Applies to requests queued afterwards.
     void setTimeout(double seconds);

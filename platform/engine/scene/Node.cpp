@@ -269,6 +269,8 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    // A copy: the callback may clear or replace itself.
+    if (auto callback = onEnterTransitionDidFinishCallback_) callback();
     auto copy = getChildren();
     for (auto& c : copy) c->onEnterTransitionDidFinish();
 }

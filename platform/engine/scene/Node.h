@@ -151,6 +151,13 @@ public:
     bool isRunning() const { return running_; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
+    // Called from onEnterTransitionDidFinish, before the children's: once the node's scene has become
+    // the running one (at once without a transition, when the fade ends with one, again when a scene
+    // pushed over it pops) or when the node is added to a running scene. The callback may replace or
+    // clear itself (nullptr) while it runs, e.g. to act only the first time.
+    void setOnEnterTransitionDidFinishCallback(std::function<void()> callback) {
+        onEnterTransitionDidFinishCallback_ = std::move(callback);
+    }
     virtual void onExitTransitionDidStart();
     virtual void onExit();
     // Stops actions, schedules and listeners of this node and its descendants.
@@ -230,6 +237,7 @@ protected:
     mutable std::vector<NodePtr> children_;
     mutable bool childrenNeedSort_ = false;
     bool running_ = false;
+    std::function<void()> onEnterTransitionDidFinishCallback_;
     bool paused_ = false;
 
     mutable bool transformDirty_ = true;

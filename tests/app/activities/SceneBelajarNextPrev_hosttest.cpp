@@ -76,33 +76,11 @@ public:
     void tapPicture() { tapAt(centreOf(*lesson()->display.panelArab)); }
 
     // Start times (since building) of the sound's plays.
-    std::vector<double> startsOf(const std::string& name) const {
-        std::vector<double> at;
-        for (const auto& s : sounds())
-            if (s.name == name) at.push_back(s.startedAt - opened);
-        return at;
-    }
-    const harness::SoundRecord* lastOf(const std::string& name) const {
-        for (auto it = sounds().rbegin(); it != sounds().rend(); ++it)
-            if (it->name == name) return &*it;
-        return nullptr;
-    }
+    std::vector<double> startsOf(const std::string& name) const { return ScreenTest::startsOf(name, opened); }
     // Replacements since the screen was opened.
-    std::vector<harness::SceneRecord> replacements() const {
-        std::vector<harness::SceneRecord> out;
-        for (const auto& r : scenes())
-            if (r.kind == engine::SceneChange::Kind::Replace && r.time > opened + kFrame / 2) out.push_back(r);
-        return out;
-    }
+    std::vector<harness::SceneRecord> replacements() const { return replacementsAfter(opened + kFrame / 2); }
     // Name voices (sfx/ahN) that play at the same moment as another one.
-    bool nameVoicesOverlap() const {
-        std::vector<harness::SoundRecord> voices;
-        for (const auto& s : sounds())
-            if (s.name.rfind("sfx/ah", 0) == 0) voices.push_back(s);
-        for (size_t i = 1; i < voices.size(); ++i)
-            if (voices[i - 1].endedAt < 0 || voices[i - 1].endedAt > voices[i].startedAt + 1e-9) return true;
-        return false;
-    }
+    bool nameVoicesOverlap() const { return playsOverlap("sfx/ah"); }
 
     double opened = 0;
 
@@ -118,13 +96,15 @@ const Shown kName2 = {"2", "Ar Rahiim", "Yang Maha Penyayang", "2.png"};
 const Shown kName99 = {"99", "As Shabuur", "Yang Maha Penyabar", "99.png"};
 const Shown kNothing = {"", "", "", ""};
 
-TEST_F(LessonTest, BuildingLogsTheScreenAsksForTheBannerAndPutsUpTheRibbon) {
+TEST_F(LessonTest, BuildingLogsTheScreenAndAsksForTheBanner) {
     takeHostCalls();
     open();
     const auto calls = describe(takeHostCalls());
     EXPECT_THAT(calls, Contains(::testing::HasSubstr("scene_belajar_1_satu_persatu")));
     EXPECT_THAT(calls, Contains(::testing::HasSubstr("showBanner")));
-    EXPECT_TRUE(log().contains("createTextAds (683, 50) fonts/Dimbo.ttf 35 z 10"));
+    // No ad server here: the native-ad client is offline and puts up no ribbon (the ribbon on a
+    // carrying screen is tested with the ad client, in promotion/NativeAdsRibbon_hosttest.cpp).
+    EXPECT_EQ(findByName(screen(), "nativeadsribbon"), nullptr);
 }
 
 TEST_F(LessonTest, FirstNameComesInAtOneAndAHalfSecondsAndSpeaksAtTwo) {

@@ -351,7 +351,7 @@ TEST_F(Game4Test, BackTakesTheRibbonDownAndShowsTheChoiceScreenAfterAThirdOfASec
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].screen, "ScenePilihBermain");
     EXPECT_THAT(changes[0].time - t0, Near(10.4));
-    EXPECT_TRUE(log().contains("removeAds"));
+    EXPECT_EQ(findByName("nativeadsribbon"), nullptr);
     expectNoAssetErrors();
 }
 

@@ -15,7 +15,10 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "activities/QuizFramework.h"
+#include "activities/SceneResult.h"
 #include "promotion/NativeAds.h"
+#include "toolkit/GlobalVar.h"
 
 namespace {
 
@@ -213,7 +216,7 @@ TEST_F(NativeAdRibbonRetry, ALayerThatClosesWithARetryPendingLeavesNothingBehind
     }
     auto next = showFixtureLayer();
     EXPECT_TRUE(closing.expired());
-    advance(1.5);
+    advance(0.75);
     waitForNetwork();
     advance(1.5);
     EXPECT_EQ(ribbonIn(next.get()), nullptr);
@@ -228,9 +231,12 @@ TEST_F(NativeAdRibbonRetry, ARetryThatBuildsAfterRemoveAdsLeavesNoPointerIntoIts
         auto layer = showFixtureLayer();
         ribbonOn(layer.get());
         NativeAds::removeAds();
-        advance(1.5);  // the ticker's fetch, then the download task
+        // The ticker's next tick makes the fetch and the download; the whole cycle ends before the
+        // retry comes (while the new ad is parsed and its icon not yet in, the client is offline, and
+        // a retry then gives up).
+        advance(0.75);
         waitForNetwork();
-        advance(1.0);  // the retry builds on the layer
+        advance(0.5);  // the retry builds on the layer
         ASSERT_NE(ribbonIn(layer.get()), nullptr);
         closing = layer;
     }
@@ -239,5 +245,30 @@ TEST_F(NativeAdRibbonRetry, ARetryThatBuildsAfterRemoveAdsLeavesNoPointerIntoIts
     NativeAds::removeAds();  // would reach into the dead layer through a plain pointer
     advance(0.5);
 }
+
+// --- on a screen that carries it ---
+
+class NativeAdOnResult : public NativeAdRibbon, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NativeAdOnResult, TheResultScreenShowsTheRibbonAtTheBottom) {
+    untilFirstCycleEnds();
+    GlobalVar::language = GetParam();
+    GlobalVar::resultsGame = 1;
+    GlobalVar::resultsScore = 80;
+    GlobalVar::resultsStar = QuizFramework::starsFor(80);
+    openScreen(&SceneResult::scene);
+    advance(5);
+    engine::Node* ribbon = ribbonIn(screen());
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_EQ(ribbon->getTag(), 2);
+    EXPECT_NEAR(ribbon->getPositionY(), 50, 1e-3);
+    EXPECT_TRUE(isShown(*ribbon));
+    EXPECT_NE(findByText(ribbon, "Title a"), nullptr);
+    const std::string name = std::string("result-native-ad-") + (GetParam() != 0 ? "en" : "id") + ".png";
+    EXPECT_TRUE(shot(std::string(AH_SHOT_DIR) + "/" + name));
+    expectNoAssetErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NativeAdOnResult, ::testing::Values(0, 1));
 
 }  // namespace

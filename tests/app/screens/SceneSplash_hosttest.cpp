@@ -38,7 +38,6 @@
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::UnorderedElementsAre;
 using ::testing::IsEmpty;
 
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
@@ -113,8 +112,7 @@ protected:
 // --- pings and bookkeeping ---
 
 TEST_F(SplashTest, FirstStartSendsTheInstallPingBeforeTheOpenPingAndKeepsTheBooks) {
-    // Sent in this order, but requests run side by side, so they may arrive in either.
-    EXPECT_THAT(receivedTargets(), UnorderedElementsAre(kInstallPing, kOpenPing));
+    EXPECT_THAT(receivedTargets(), ElementsAre(kInstallPing, kOpenPing));
     auto& store = engine::UserDefault::instance();
     EXPECT_FALSE(store.getBoolForKey("f_st", true));
     EXPECT_FALSE(store.getBoolForKey("assetLoaded", true));

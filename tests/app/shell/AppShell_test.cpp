@@ -154,7 +154,7 @@ TEST_F(AppShellTest, TheSplashIsBuiltAfterEveryStartUpStepAndSeesTheirResults) {
     // The scrambled store was usable while the splash was built: its bookkeeping is stored.
     EXPECT_EQ(ZolebUserData::LoadIntData("FORCE_UNZIP", 0), 13);
     EXPECT_LT(lineOf("the scrambled store is not ready"), 0);
-    // The native-ad client, offline until an ad arrives, answers with the house ad.
+    // Step 13: the native-ad client, offline until an ad arrives, answers with the house ad.
     EXPECT_TRUE(NativeAds::isOfflineMode());
     EXPECT_EQ(NativeAds::getAdvertiserName(), "Yomkap Wudhu");
     EXPECT_EQ(NativeAds::getTitle(), "Bersama Yomkap Belajar Wudhu");

@@ -283,4 +283,72 @@ TEST_F(DirectorTest, PostedTasksRunOutsideAFrameWithoutTime) {
     EXPECT_EQ(director().runPostedTasks(), 0u);
 }
 
+// --- a node's "entered" callback ---
+
+TEST_F(DirectorTest, EnteredCallbackRunsWhenTheFadeEndsNotWhenItBegins) {
+    auto next = Scene::create();
+    auto layer = Node::create();
+    next->addChild(layer);
+    int entered = 0;
+    bool runningThen = false;
+    layer->setOnEnterTransitionDidFinishCallback([&] {
+        ++entered;
+        runningThen = director().getRunningScene() == next.get();
+    });
+    director().replaceScene(TransitionFade::create(0.25f, next));
+    frame(1.0 / 60);
+    EXPECT_TRUE(layer->isRunning()) << "the incoming scene runs during the fade";
+    frames(0.2, 12);
+    EXPECT_EQ(entered, 0);
+    frames(0.1, 6);
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(runningThen) << "by then the scene is the running one, not the transition";
+    frame(1.0);
+    EXPECT_EQ(entered, 1);
+}
+
+TEST_F(DirectorTest, EnteredCallbackRunsAtOnceWithoutATransitionAndForANodeAddedToARunningScene) {
+    auto next = Scene::create();
+    auto layer = Node::create();
+    next->addChild(layer);
+    int entered = 0;
+    layer->setOnEnterTransitionDidFinishCallback([&] { ++entered; });
+    director().replaceScene(next);
+    EXPECT_EQ(entered, 0) << "scene changes take effect on the next frame";
+    frame(1.0 / 60);
+    EXPECT_EQ(entered, 1);
+
+    auto late = Node::create();
+    int lateEntered = 0;
+    late->setOnEnterTransitionDidFinishCallback([&] { ++lateEntered; });
+    next->addChild(late);
+    EXPECT_EQ(lateEntered, 1);
+}
+
+TEST_F(DirectorTest, EnteredCallbackRunsAgainWhenAPushedSceneIsPoppedUnlessItClearedItself) {
+    int kept = 0, once = 0;
+    auto keeper = Node::create();
+    keeper->setOnEnterTransitionDidFinishCallback([&] { ++kept; });
+    scene_->addChild(keeper);
+    EXPECT_EQ(kept, 1) << "added to the running scene";
+    auto oneShot = addNode();
+    Node* raw = oneShot.get();
+    oneShot->setOnEnterTransitionDidFinishCallback([&once, raw] {
+        ++once;
+        raw->setOnEnterTransitionDidFinishCallback(nullptr);
+    });
+    director().pushScene(Scene::create());
+    frame(1.0 / 60);
+    director().popScene();
+    frame(1.0 / 60);
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(once, 1) << "set after it was added: its first entry is the pop";
+    director().pushScene(Scene::create());
+    frame(1.0 / 60);
+    director().popScene();
+    frame(1.0 / 60);
+    EXPECT_EQ(kept, 3);
+    EXPECT_EQ(once, 1) << "it cleared itself";
+}
+
 }  // namespace

@@ -111,7 +111,9 @@ TEST_F(DownloaderTest, NotFoundWritesNothingAndReportsTheStatus) {
         EXPECT_EQ(e.internal, 404);
         EXPECT_FALSE(e.message.empty());
     }
-    EXPECT_EQ(errors_[0].task.identifier, "fresh");
+    // Side by side: either may end first.
+    EXPECT_THAT((std::vector<std::string>{errors_[0].task.identifier, errors_[1].task.identifier}),
+                UnorderedElementsAre("fresh", "existing"));
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(testutil::readFileRaw(existing), "old contents");
     EXPECT_THAT(testutil::filesEndingWith(tmp_.path(), ".part"), IsEmpty());
