@@ -86,9 +86,8 @@ protected:
         frame();
         return splash();
     }
-    // The requests the server received once every request and the completions they lead to have run
-    // (the open ping follows the install ping's completion), so an unexpected extra request shows too.
-    // No frame is stepped.
+    // The requests the server received once the network is idle, the pings that wait on another
+    // ping's end included, so an unexpected extra request shows too. No frame is stepped.
     std::vector<std::string> receivedTargets() {
         EXPECT_TRUE(waitForNetwork());
         return server.targets();
