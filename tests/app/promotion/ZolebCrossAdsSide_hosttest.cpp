@@ -328,7 +328,7 @@ TEST_P(SidePanelShot, TheMenuWithTheFourIcons) {
     cacheIcons(4);
     openScreen([] { return SceneMenu::scene(); });
     advance(1.5);
-    const std::string name = std::string("menu-side-panel-") + (GetParam() != 0 ? "en" : "id") + ".png";
+    const std::string name = std::string("side-panel-") + (GetParam() != 0 ? "en" : "id") + ".png";
     EXPECT_TRUE(shot(std::string(AH_SHOT_DIR) + "/" + name));
 }
 
