@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/util/MessageBox.h"
 #include "engine/web/WebView.h"
+#include "support/Gate.h"
 #include "support/LocalServer.h"
 #include "shell/ServerSettings.h"
 
@@ -40,6 +42,7 @@ protected:
         auto page = [this](const std::string& file) {
             return [this, file](const httplib::Request& req, httplib::Response& res) {
                 server.record(req);
+                if (pagesHeld_) pagesHeld_->wait();
                 res.set_content(engine::FileUtils::instance().getStringFromFile(assetRoot() + "/web/" + file),
                                 file.size() > 4 && file.substr(file.size() - 4) == ".png" ? "image/png" : "text/html");
             };
@@ -66,10 +69,18 @@ protected:
         server::setWebDomain("127.0.0.1");
     }
     void TearDown() override {
+        releasePages();
         engine::Application::setOpenURLHook(nullptr);
         engine::setMessageBoxHandler(nullptr);
         server::setWebDomain("");
         harness::AppScreenTest::TearDown();
+    }
+
+    // Pages asked for from now on are answered only after releasePages(), so a test sees the screen
+    // while its page is still loading.
+    void holdPages() { pagesHeld_ = std::make_shared<testutil::Gate>(); }
+    void releasePages() {
+        if (pagesHeld_) pagesHeld_->open();
     }
 
     struct Box {
@@ -116,6 +127,7 @@ protected:
 
 private:
     mutable std::mutex mutex_;
+    std::shared_ptr<testutil::Gate> pagesHeld_;
     std::vector<std::string> browser_;
     std::vector<Box> boxes_;
 };

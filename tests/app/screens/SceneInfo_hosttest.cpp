@@ -45,12 +45,14 @@ TEST_F(InfoTest, AsksForThePageOfThisAppInTheInterfaceLanguage) {
 }
 
 TEST_F(InfoTest, TheLoaderTurnsUntilThePageHasLoaded) {
+    holdPages();
     SceneInfo* info = open();
     EXPECT_TRUE(info->loader->isVisible());
     EXPECT_FALSE(info->webView->isVisible());
     const float before = info->loader->getRotation();
     advance(0.2);
     EXPECT_FLOAT_EQ(info->loader->getRotation(), before + 60);
+    releasePages();
     ASSERT_TRUE(waitForNetwork());
     frame();
     EXPECT_FALSE(info->loader->isVisible());
