@@ -15,6 +15,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/util/MessageBox.h"
 #include "promotion/NativeAds.h"
+#include "promotion/ZolebCrossAds.h"
 #include "screens/SceneBahasa.h"
 #include "screens/SceneInfo.h"
 #include "shell/ServerSettings.h"
@@ -81,7 +82,8 @@ struct AppRequest {
     // Seconds the client waits for an answer before it gives up.
     double timeout;
     // Points the app at baseUrl for this request (hosts before launch; URLs inside answers are read
-    // when the healthy answers are made).
+    // when the healthy answers are made). Null for a request that shares its host with another, so
+    // it cannot be refused alone.
     void (*pointAt)(NetworkFaultTest& t, const std::string& baseUrl);
     // Makes the app send it and waits until it has failed; the failure behaviour checked after.
     void (*sendAndFail)(NetworkFaultTest& t);
@@ -138,6 +140,8 @@ public:
     // Where the ad's icon and impression URLs point.
     std::string iconBase;
     std::string impressionBase;
+    // Where the catalogue's picture URL points.
+    std::string pictureBase;
 
 protected:
     void beforeLaunch() override {
@@ -160,9 +164,12 @@ protected:
         server::setNativeAdHost(healthy);
         server::setIpLookupHost(healthy);
         server::setAppsHost(healthy);
-        iconBase = impressionBase = healthy;
-        request().pointAt(*this, fault() == Fault::Refused ? "http://127.0.0.1:" + std::to_string(testutil::closedPort())
-                                                           : healthy);
+        server::setCrossAdsHost(healthy);
+        iconBase = impressionBase = pictureBase = healthy;
+        if (request().pointAt)
+            request().pointAt(*this, fault() == Fault::Refused
+                                         ? "http://127.0.0.1:" + std::to_string(testutil::closedPort())
+                                         : healthy);
         // The VM's first fetch loads its HTTP client; done now, unrecorded, so the ticker's is quick.
         GlobalVar::jniGetStringFromURL(server.url("/warm").c_str());
         (void)takeHostCalls();
@@ -174,6 +181,7 @@ protected:
         server::setNativeAdHost("");
         server::setIpLookupHost("");
         server::setAppsHost("");
+        server::setCrossAdsHost("");
         engine::setMessageBoxHandler(nullptr);
         engine::HttpClient::instance().setTimeout(10);
         harness::AppScreenTest::TearDown();
@@ -241,6 +249,15 @@ private:
                             answer(testutil::readFileRaw(assetRoot() + "/native_data/icon.png"), "image/png"));
         server.routes().Get(R"(/imp/\w+)", answer("", "text/plain"));
         server.routes().Get("/json/", answer(R"({"country":"Indonesia"})", "application/json"));
+        server.routes().Get(R"(/cross/v2/ads_request/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            server.record(req);
+            res.set_content(R"({"ads":[{"id_unit":3,"name_unit":"icon_ads1","url_image":")" + pictureBase +
+                                R"(/pics/icon_ads1.png"}]})",
+                            "application/json");
+        });
+        server.routes().Get(R"(/pics/\w+\.png)",
+                            answer(testutil::readFileRaw(assetRoot() + "/native_data/icon.png"), "image/png"));
+        server.routes().Get(R"(/cross/v2/ads_view/.*)", answer("", "text/plain"));
         server.routes().Get("/info", answer(testutil::readFileRaw(assetRoot() + "/web/info.html"), "text/html"));
         server.routes().Get("/warm", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     }
@@ -330,6 +347,35 @@ void expectTheConnectionMessage(NetworkFaultTest& t) {
     EXPECT_FALSE(info->webView->isVisible());
 }
 
+// The cross-promotion catalogue: an answer that fails or is no catalogue leaves the catalogue empty
+// (no picture asked for) and is asked again at the retry thread's next tick, 25 s on.
+void expectAnEmptyCatalogueAskedAgain(NetworkFaultTest& t) {
+    const size_t asked = t.received("/cross/v2/ads_request/").size();
+    EXPECT_EQ(asked, t.fault() == Fault::Refused ? 0u : 1u);
+    EXPECT_THAT(ZolebCrossAds::adsVector, IsEmpty());
+    EXPECT_THAT(t.received("/pics/"), IsEmpty());
+    t.advance(25.5);
+    EXPECT_EQ(t.received("/cross/v2/ads_request/").size(), t.fault() == Fault::Refused ? 0u : 2u);
+    EXPECT_THAT(ZolebCrossAds::adsVector, IsEmpty());
+}
+
+// A catalogue picture that fails is not cached: the ad counts as not loaded and its sprite is empty.
+void expectThePictureNotLoaded(NetworkFaultTest& t) {
+    EXPECT_TRUE(t.waitForNetwork(kDownloadStall + 5));
+    EXPECT_EQ(ZolebCrossAds::getAdIdByName("icon_ads1"), 3);
+    EXPECT_FALSE(ZolebCrossAds::isLoaded("icon_ads1"));
+    EXPECT_EQ(ZolebCrossAds::getSprite("icon_ads1")->getContentSize(), engine::Size(0, 0));
+}
+
+// A view report goes out once per sprite, whatever becomes of it; the ad stays shown.
+void expectOneViewAndThePictureShown(NetworkFaultTest& t) {
+    EXPECT_TRUE(t.waitForNetwork(kDownloadStall + 5));
+    ASSERT_TRUE(ZolebCrossAds::isLoaded("icon_ads1"));
+    EXPECT_GT(ZolebCrossAds::getSprite("icon_ads1")->getContentSize().width, 0.f);
+    EXPECT_EQ(t.received("/cross/v2/ads_view/").size(), 1u);
+    EXPECT_TRUE(ZolebCrossAds::isLoaded("icon_ads1"));
+}
+
 void untilFirstAdCycleEnds(NetworkFaultTest& t) { t.untilFirstAdCycleEnds(); }
 void startedByTheLaunch(NetworkFaultTest&) {}
 
@@ -346,6 +392,14 @@ const std::vector<AppRequest> kRequests = {
     {"Impression", R"(/imp/\w+)", kTimeout,
      [](NetworkFaultTest& t, const std::string& url) { t.impressionBase = url; }, untilFirstAdCycleEnds,
      expectOneImpressionAndTheAdOnline},
+    {"Catalogue", R"(/cross/v2/ads_request/.*)", kDownloadStall,
+     [](NetworkFaultTest&, const std::string& url) { server::setCrossAdsHost(url); }, startedByTheLaunch,
+     expectAnEmptyCatalogueAskedAgain},
+    {"CataloguePicture", R"(/pics/\w+\.png)", kDownloadStall,
+     [](NetworkFaultTest& t, const std::string& url) { t.pictureBase = url; }, startedByTheLaunch,
+     expectThePictureNotLoaded},
+    {"CatalogueView", R"(/cross/v2/ads_view/.*)", kTimeout, nullptr, startedByTheLaunch,
+     expectOneViewAndThePictureShown},
     {"InformationPage", "/info", kTimeout, [](NetworkFaultTest&, const std::string& url) { server::setAppsHost(url); },
      openTheInformationPage, expectTheConnectionMessage},
 };
@@ -353,6 +407,8 @@ const std::vector<AppRequest> kRequests = {
 // --- the matrix ---
 
 TEST_P(NetworkFaultTest, EndsInTheRequestsFailureBehaviour) {
+    if (!request().pointAt && fault() == Fault::Refused)
+        GTEST_SKIP() << request().name << " shares its host with another request: it cannot be refused alone";
     request().sendAndFail(*this);
     request().expectFailureBehaviour(*this);
 
