@@ -1,5 +1,6 @@
 // A downloaded picture through the image decoder: any bytes give a picture of width * height * 4
 // bytes, or an empty image with a reason.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,8 +13,8 @@
 // the place of the shared library's for the engine too (the dynamic linker looks in the executable
 // first).
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 #endif
+#include <stb/stb_image.h>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
@@ -21,6 +22,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Pictures up to the decoder's cap of 4096 x 4096 take seconds each under the sanitizers, and
+    // every size runs the same code: the fuzzer spends its time on pictures of a megapixel at most.
+    // (The cap itself is Image_test's.)
+    int w = 0, h = 0, channels = 0;
+    if (size <= static_cast<std::size_t>(INT_MAX) &&
+        stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) && static_cast<long long>(w) * h > (1 << 20))
+        return 0;
     engine::Image image;
     if (image.initWithMemory(data, size)) {
         if (image.empty() || image.pixels().size() != static_cast<std::size_t>(image.width()) * image.height() * 4)
