@@ -23,11 +23,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Pictures up to the decoder's cap of 4096 x 4096 take seconds each under the sanitizers, and
-    // every size runs the same code: the fuzzer spends its time on pictures of a megapixel at most.
-    // (The cap itself is Image_test's.)
+    // every size runs the same code: the fuzzer spends its time on pictures of a megapixel at most
+    // (the cap itself is Image_test's). Not for JPEGs: stb's header reader is what the image checks
+    // them for first.
     int w = 0, h = 0, channels = 0;
-    if (size <= static_cast<std::size_t>(INT_MAX) &&
-        stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) && static_cast<long long>(w) * h > (1 << 20))
+    if (size > 0 && data[0] != 0xFF && size <= static_cast<std::size_t>(INT_MAX) &&
+        stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) &&
+        static_cast<long long>(w) * h > (1 << 20))
         return 0;
     engine::Image image;
     if (image.initWithMemory(data, size)) {
