@@ -458,7 +458,7 @@ TEST_F(ZolebResUnzipTest, TheArchiveStartUnpacksThePackageFileOnAnEngineThread) 
 
     ZolebRes::unzipResources();
     // The engine's end joins the extraction thread.
-    engine::Director::instance().resetForTests();
+    engine::Director::instance().restart();
 
     EXPECT_EQ(ZolebRes::respath, writable.path() + "Resources/");
     EXPECT_EQ(ZolebUserData::LoadStringData("resourcespath", ""), writable.path() + "Resources/");
@@ -471,7 +471,7 @@ TEST_F(ZolebResUnzipTest, TheArchiveStartKeepsASavedRootAndStopsOnAShortPackageF
     ZolebUserData::SaveStringData("resourcespath", "/saved/root/");
     testutil::writeFileRaw(assets.path() + "internal/data/zoleb.app", "abc");
     ZolebRes::unzipResources();
-    engine::Director::instance().resetForTests();
+    engine::Director::instance().restart();
     EXPECT_EQ(ZolebRes::respath, "/saved/root/");
     EXPECT_FALSE(fs::exists(writable.path() + "dat.zip"));
 }
