@@ -1,13 +1,11 @@
 #include "screens/DialogExit.h"
 
 #include "engine/actions/Actions.h"
-#include "screens/SceneBye.h"
 #include "screens/ScreenSteps.h"
 #include "screens/ZolebGUI.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAnalytics.h"
-#include "toolkit/ZolebAudio.h"
 #include "toolkit/ZolebRes.h"
 
 namespace {
@@ -97,13 +95,4 @@ void DialogExit::onKeyReleased(engine::KeyCode key) {
 
 void DialogExit::playClosing() { screen::beginClosing(*this, nullptr, 0); }
 
-void DialogExit::afterClosing() {
-    stopAllActions();
-    if (closeTarget == CLOSE_DIALOG) {
-        ZolebGUI::closeDialog(this);
-    } else if (closeTarget == LEAVE_APP) {
-        ZolebAudio::stopAllEffects();
-        ZolebAudio::stopBackgroundMusic();
-        screen::leave(this, SceneBye::scene(), 0.25f, false);
-    }
-}
+void DialogExit::afterClosing() { screen::closeDialogOrLeaveApp(this, closeTarget == LEAVE_APP); }

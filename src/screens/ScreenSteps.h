@@ -142,6 +142,9 @@ void beginClosing(S& s, engine::Menu* menu, float seconds) {
 // the running scene by next, through a fade of fadeSeconds (0: no transition). A null next opens
 // nothing: the screen stays, frozen.
 void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects);
+// An exit dialog's afterClosing: stops its actions, then either closes it through the dialog manager
+// or leaves the app: effects and music stop and the goodbye screen fades in over 0.25 s.
+void closeDialogOrLeaveApp(engine::Layer* dialog, bool leaveApp);
 // The same with the next screen built only after the stops, so that the sounds its building starts
 // (a title voice) are not cut by stopEffects. An empty factory or a null scene opens nothing.
 using SceneFactory = std::function<engine::ScenePtr()>;

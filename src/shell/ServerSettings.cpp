@@ -51,6 +51,11 @@ HostSetting& web() {
     return setting;
 }
 
+HostSetting& crossAds() {
+    static HostSetting setting("AH_CROSS_ADS_HOST", kDefaultCrossAdsHost);
+    return setting;
+}
+
 }  // namespace
 
 const std::string& contentHost() { return content().get(); }
@@ -65,6 +70,8 @@ const std::string& storeHost() { return store().get(); }
 void setStoreHost(const std::string& baseUrl) { store().set(baseUrl); }
 const std::string& webDomain() { return web().get(); }
 void setWebDomain(const std::string& domain) { web().set(domain); }
+const std::string& crossAdsHost() { return crossAds().get(); }
+void setCrossAdsHost(const std::string& baseUrl) { crossAds().set(baseUrl); }
 
 std::string contentUrl(const std::string& path, const std::string& packageName) {
     return contentHost() + path + "?key=" + kContentApiKey + "&platform=android&package=" + packageName;

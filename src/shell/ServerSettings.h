@@ -1,9 +1,9 @@
 #pragma once
 // The network services the app talks to, each a base URL (scheme and host, no trailing slash) that is
 // a setting: the maker's content server that receives the start-up pings (with its built-in API key),
-// the native-ad server, the IP geolocation service, the apps host of the information and brand pages
-// and the store host. Beside them the studio's web domain, the one the store page treats as its own
-// (a bare domain, no scheme). Main thread only.
+// the native-ad server, the IP geolocation service, the apps host of the information and brand pages,
+// the store host and the cross-promotion server. Beside them the studio's web domain, the one the store
+// page treats as its own (a bare domain, no scheme). Main thread only.
 //
 // Each value in use is the one set last, else its environment variable (read once), else the default.
 // The runner and tests point them at local servers this way.
@@ -25,6 +25,9 @@ inline constexpr const char* kDefaultAppsHost = "https://apps.zolebstudio.com";
 inline constexpr const char* kDefaultStoreHost = "https://store.zolebstudio.com";
 // "AH_WEB_DOMAIN": both hosts above are sub-domains of it.
 inline constexpr const char* kDefaultWebDomain = "zolebstudio.com";
+// "AH_CROSS_ADS_HOST": the studio's catalogue of promoted apps ("/cross/v2/..."), with their view and
+// click reports.
+inline constexpr const char* kDefaultCrossAdsHost = "https://cross.zolebstudio.com";
 
 // "AH_CONTENT_HOST".
 const std::string& contentHost();
@@ -40,6 +43,8 @@ const std::string& storeHost();
 void setStoreHost(const std::string& baseUrl);
 const std::string& webDomain();
 void setWebDomain(const std::string& domain);
+const std::string& crossAdsHost();
+void setCrossAdsHost(const std::string& baseUrl);
 
 // host + path + "?key=" + key + "&platform=android&package=" + package.
 std::string contentUrl(const std::string& path, const std::string& packageName);

@@ -61,6 +61,7 @@ void AppScreenTest::bootApp() {
     server::setIpLookupHost(kNoServer);
     server::setAppsHost(kNoServer);
     server::setStoreHost(kNoServer);
+    server::setCrossAdsHost(kNoServer);
     beforeLaunch();
     engine::Application::setLaunchFrameSize(launchFrame());
     ASSERT_TRUE(engine::Application::launch());

@@ -135,7 +135,9 @@ void EventDispatcher::dispatchKeyPressed(KeyCode key) {
     if (!enabled_) return;
     for (auto& l : eligible(EventListener::Type::Keyboard)) {
         auto* k = static_cast<EventListenerKeyboard*>(l.get());
-        if (l->registered_ && k->onKeyPressed) k->onKeyPressed(key);
+        if (!l->registered_) continue;
+        if (k->onKeyPressed) k->onKeyPressed(key);
+        if (k->isSwallowKeys()) break;
     }
 }
 
@@ -143,7 +145,9 @@ void EventDispatcher::dispatchKeyReleased(KeyCode key) {
     if (!enabled_) return;
     for (auto& l : eligible(EventListener::Type::Keyboard)) {
         auto* k = static_cast<EventListenerKeyboard*>(l.get());
-        if (l->registered_ && k->onKeyReleased) k->onKeyReleased(key);
+        if (!l->registered_) continue;
+        if (k->onKeyReleased) k->onKeyReleased(key);
+        if (k->isSwallowKeys()) break;
     }
 }
 

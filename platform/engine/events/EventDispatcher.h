@@ -3,7 +3,8 @@
 // its running state: only listeners of running nodes of the running scene receive events. Touches go
 // front to back (reverse draw order); a listener whose touch-began returns true claims that touch (its
 // moved/ended/cancelled go to it alone) and, when swallowing, hides it from the listeners behind.
-// Key and acceleration events reach every eligible listener. Main thread only.
+// Key events go front to back too and reach every eligible listener up to one that swallows them;
+// acceleration events reach every eligible listener. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -88,8 +89,14 @@ public:
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
 
+    // While set, a key event that reaches this listener goes to no listener behind it. Read after the
+    // handler ran, so a handler may decide per event.
+    void setSwallowKeys(bool swallow) { swallow_ = swallow; }
+    bool isSwallowKeys() const { return swallow_; }
+
 private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
+    bool swallow_ = false;
 };
 
 class EventListenerAcceleration : public EventListener {

@@ -86,10 +86,10 @@ protected:
         frame();
         return splash();
     }
-    // The requests the server received once the network thread has sent everything queued so far,
-    // so an unexpected extra request shows too. No frame is stepped.
+    // The requests the server received once the network is idle, the pings that wait on another
+    // ping's end included, so an unexpected extra request shows too. No frame is stepped.
     std::vector<std::string> receivedTargets() {
-        EXPECT_TRUE(testutil::networkCaughtUp());
+        EXPECT_TRUE(waitForNetwork());
         return server.targets();
     }
     std::string settingsFile() const {

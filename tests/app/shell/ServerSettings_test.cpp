@@ -21,4 +21,18 @@ TEST(ServerSettings, TheHostComesFromTheSettingThenTheEnvironment) {
               "http://127.0.0.1:9/api/app_install?key=5e2f90ab4c7d13e86f0a9b24d71c3e58&platform=android&package=");
 }
 
+TEST(ServerSettings, TheCrossPromotionHostComesFromTheSettingThenTheEnvironmentThenTheStudio) {
+    ::unsetenv("AH_CROSS_ADS_HOST");
+    EXPECT_EQ(server::crossAdsHost(), "https://cross.zolebstudio.com");
+    server::setCrossAdsHost("http://127.0.0.1:8081");
+    EXPECT_EQ(server::crossAdsHost(), "http://127.0.0.1:8081");
+}
+
+TEST(ServerSettings, TheCrossPromotionHostIsReadFromItsVariable) {
+    ::setenv("AH_CROSS_ADS_HOST", "http://127.0.0.1:9", 1);
+    EXPECT_EQ(server::crossAdsHost(), "http://127.0.0.1:9");
+    server::setCrossAdsHost("");
+    EXPECT_EQ(server::crossAdsHost(), "http://127.0.0.1:9");
+}
+
 }  // namespace

@@ -54,13 +54,14 @@ protected:
         events().addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
-    void listenKeys(Node* node, const std::string& name) {
+    std::shared_ptr<engine::EventListenerKeyboard> listenKeys(Node* node, const std::string& name) {
         auto l = engine::EventListenerKeyboard::create();
         l->onKeyPressed = [this, name](KeyCode k) { journal.push_back(name + ":pressed:" + std::to_string(int(k))); };
         l->onKeyReleased = [this, name](KeyCode k) {
             journal.push_back(name + ":released:" + std::to_string(int(k)));
         };
         events().addEventListenerWithSceneGraphPriority(l, node);
+        return l;
     }
     NodePtr child(Node* parent, int z = 0) {
         auto n = Node::create();
@@ -199,6 +200,32 @@ TEST_F(DispatchTest, KeyEventsReachEveryKeyListener) {
     events().dispatchKeyPressed(KeyCode::Back);
     events().dispatchKeyReleased(KeyCode::Back);
     EXPECT_EQ(journal, (Journal{"b:pressed:6", "a:pressed:6", "b:released:6", "a:released:6"}));
+}
+
+TEST_F(DispatchTest, ASwallowingKeyListenerHidesKeyEventsFromTheListenersBehindIt) {
+    auto back = child(scene.get(), 0);
+    auto middle = child(scene.get(), 1);
+    auto front = child(scene.get(), 2);
+    listenKeys(back.get(), "back");
+    listenKeys(middle.get(), "middle")->setSwallowKeys(true);
+    listenKeys(front.get(), "front");
+    events().dispatchKeyPressed(KeyCode::Back);
+    events().dispatchKeyReleased(KeyCode::Enter);
+    EXPECT_EQ(journal, (Journal{"front:pressed:6", "middle:pressed:6", "front:released:35", "middle:released:35"}));
+}
+
+TEST_F(DispatchTest, AKeyHandlerDecidesPerEventWhetherItSwallows) {
+    auto back = child(scene.get(), 0);
+    auto front = child(scene.get(), 1);
+    listenKeys(back.get(), "back");
+    // Lets presses through and keeps releases: the flag is read after the handler ran.
+    auto guard = listenKeys(front.get(), "front");
+    guard->onKeyPressed = [&](KeyCode) { guard->setSwallowKeys(false); };
+    guard->onKeyReleased = [&](KeyCode) { guard->setSwallowKeys(true); };
+    events().dispatchKeyPressed(KeyCode::Back);
+    events().dispatchKeyReleased(KeyCode::Back);
+    events().dispatchKeyPressed(KeyCode::Back);
+    EXPECT_EQ(journal, (Journal{"back:pressed:6", "back:pressed:6"}));
 }
 
 TEST_F(DispatchTest, DisabledDispatcherDropsEverything) {
