@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& store = engine::UserDefault::instance();
     fuzz::clearFolder(fuzz::scratchFolder());
     fuzz::writeFile(fuzz::scratchFolder() + "UserDefault.xml", data, size);
-    store.reloadForTests();
+    store.reload();
     const int before = store.getIntegerForKey("HighScore", 0);
     store.setIntegerForKey("HighScore", before + 1);
-    store.reloadForTests();
+    store.reload();
     if (store.getIntegerForKey("HighScore", 0) != before + 1) __builtin_trap();
     return 0;
 }

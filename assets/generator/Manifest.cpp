@@ -151,7 +151,13 @@ void addSections(Manifest& m, const rapidjson::Document& doc) {
         if (!it->value.IsObject()) fail("images", "must be an object");
         for (const auto& img : it->value.GetObject()) {
             std::string p = img.name.GetString();
-            m.images.push_back(picture(p, img.value, m, "images." + p));
+            PictureSpec spec = picture(p, img.value, m, "images." + p);
+            // One output file: fragments may share it only by describing it alike.
+            auto same = std::find_if(m.images.begin(), m.images.end(), [&](const PictureSpec& i) { return i.name == p; });
+            if (same == m.images.end())
+                m.images.push_back(std::move(spec));
+            else if (!(*same == spec))
+                fail("images." + p, "described differently in another file");
         }
     }
 

@@ -7,12 +7,12 @@
 #include "activities/SceneResult.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/util/Random.h"
 #include "promotion/NativeAds.h"
 #include "promotion/ZolebAds.h"
 #include "screens/ScenePilihBermain.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/CustomVar.h"
 #include "toolkit/GlobalVar.h"
@@ -185,28 +185,15 @@ void QuizFramework::addMenu(std::vector<engine::MenuItemPtr> items) {
 }
 
 void QuizFramework::listen(TouchHandler began, TouchHandler moved, TouchHandler ended, TouchHandler cancelled) {
-    auto& dispatcher = engine::Director::instance().eventDispatcher();
-    auto touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    auto pass = [](TouchHandler handler) {
-        return [handler = std::move(handler)](const engine::Touch& touch) {
-            if (handler) handler(touch);
-        };
-    };
-    touches->onTouchBegan = [began = std::move(began)](const engine::Touch& touch) {
+    // A game claims every touch, whether or not it acts on its start.
+    auto claim = [began = std::move(began)](const engine::Touch& touch) {
         if (began) began(touch);
         return true;
     };
-    touches->onTouchMoved = pass(std::move(moved));
-    touches->onTouchEnded = pass(std::move(ended));
-    touches->onTouchCancelled = pass(std::move(cancelled));
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, &layer_);
-
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Back && menu != nullptr && menu->isEnabled()) back();
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, &layer_);
+    screen::listen(&layer_, screen::TouchSteps{std::move(claim), std::move(moved), std::move(ended), std::move(cancelled)},
+                   [this](engine::KeyCode key) {
+                       if (key == engine::KeyCode::Back && menu != nullptr && menu->isEnabled()) back();
+                   });
 }
 
 // --- the game's run ---

@@ -8,9 +8,13 @@
 
 #include "engine/base/Types.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/web/WebView.h"
+#include "promotion/ZolebAds.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/GlobalVar.h"
+#include "toolkit/ZolebAnalytics.h"
 #include "toolkit/ZolebAudio.h"
 
 namespace webpage {
@@ -53,7 +57,39 @@ void showConnectionFailed();
 // Loading: the loader shows and the view hides, or the other way round.
 void showLoading(engine::Sprite* loader, engine::WebView* view, bool loading);
 
-// --- the information and brand pages (S has loader, webView, exitStarted, pageLoaded, exit()) ---
+// --- the information and brand pages (S has loader, webView, pageUrl, exitStarted, pageLoaded,
+// onKeyReleased, exit()) ---
+
+// Their building: the screen view, no banner, the key listener, then a white page under the orange
+// loader and a web view over the visible area, loading address() (built after the rest, as it asks
+// the host for what it carries).
+template <class S, class Address>
+void buildBrowsingPage(S& s, const std::string& screenName, Address address) {
+    ZolebAnalytics::logScreen(screenName);
+    ZolebAds::hideBanner();
+    S* self = &s;
+    screen::listen(self, nullptr, [self](engine::KeyCode k) { self->onKeyReleased(k); });
+    s.exitStarted = false;
+    s.pageLoaded = 0;
+    const engine::Size V = engine::Director::instance().getVisibleSize();
+    s.addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), V.width, V.height));
+    s.pageUrl = address();
+    const engine::Vec2 centre(V.width / 2, V.height / 2);
+    s.loader = addLoader(self, engine::Color3B{255, 102, 0}, centre);
+    s.webView = addWebView(self, centre, V, s.pageUrl);
+}
+
+template <class S>
+void finishedBrowsing(S& s) {
+    showLoading(s.loader, s.webView, false);
+    s.pageLoaded = 1;
+}
+
+template <class S>
+void failedBrowsing(S& s) {
+    showLoading(s.loader, s.webView, true);
+    showConnectionFailed();
+}
 
 template <class S>
 bool shouldStartBrowsing(S& s, const std::string& address) {

@@ -184,7 +184,10 @@ public:
     // the first 20000 positions, else the first 6 bytes are dropped. Empty when the data is shorter
     // than the marker (nothing to extract).
     static std::vector<unsigned char> stripArchiveMarker(const std::vector<unsigned char>& data);
-    // The marker and the built-in first part of the archive password (compiled in, one place each).
+    // The marker, compiled in.
     static const char* const kArchiveMarker;
-    static const char* const kArchivePasswordPiece;
+    // The first part of the archive password, a setting: "AH_ARCHIVE_PASSWORD_PIECE" (read once),
+    // else the default.
+    static constexpr const char* kDefaultArchivePasswordPiece = "Rv7qZ2mK9xW4pL8d";
+    static const std::string& archivePasswordPiece();
 };

@@ -6,6 +6,7 @@
 #include "engine/director/EngineClock.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/ZipReader.h"
+#include "engine/util/Environment.h"
 #include "toolkit/ZolebRes.h"
 #include "toolkit/ZolebUserData.h"
 
@@ -13,10 +14,17 @@ std::atomic<int> ZolebRes::unzTotal{0};
 std::atomic<int> ZolebRes::unzProcessed{0};
 std::atomic<bool> ZolebRes::unzDone{false};
 
-// Both compiled in; the full password is this piece followed by the package's "internal/data/log_xs.bdc"
-// and is never stored.
 const char* const ZolebRes::kArchiveMarker = "zOlEb!";
-const char* const ZolebRes::kArchivePasswordPiece = "Rv7qZ2mK9xW4pL8d";
+
+// The full password is this piece followed by the package's "internal/data/log_xs.bdc" and is never
+// stored.
+const std::string& ZolebRes::archivePasswordPiece() {
+    static const std::string piece = [] {
+        const std::string value = engine::environmentValue("AH_ARCHIVE_PASSWORD_PIECE");
+        return value.empty() ? std::string(kDefaultArchivePasswordPiece) : value;
+    }();
+    return piece;
+}
 
 namespace {
 
@@ -56,7 +64,7 @@ void ZolebRes::unzipResources() {
     }
     respath = root;
 
-    const std::string password = std::string(kArchivePasswordPiece) + files.getStringFromFile("internal/data/log_xs.bdc");
+    const std::string password = archivePasswordPiece() + files.getStringFromFile("internal/data/log_xs.bdc");
     const std::vector<unsigned char> packed = files.getDataFromFile("internal/data/zoleb.app");
     if (packed.size() < kMarkerLength) {
         ENGINE_LOGW(kTag, "resource archive too short (%zu bytes)", packed.size());

@@ -462,7 +462,9 @@ TEST(AssetGenerator, FragmentsBesideTheManifestAddToItsSections) {
     EXPECT_EQ(readPlist(out / "tpack/B.plist").frames.count("own.png"), 1u);
     EXPECT_TRUE(fs::exists(out / "pic/one.png"));
 
-    std::ofstream(dir / "manifest.d/c.json") << R"({"settings": {"voice": "en"}})";
+    std::ofstream(dir / "manifest.d/c.json") << R"({"images": {"pic/one.png": {"size": [5, 5]}}})";
+    EXPECT_NE(generate(dir / "manifest.json", out), 0) << "one file described two ways";
+    std::ofstream(dir / "manifest.d/c.json", std::ios::trunc) << R"({"settings": {"voice": "en"}})";
     EXPECT_NE(generate(dir / "manifest.json", out), 0) << "settings stay in the main manifest";
     fs::remove_all(dir);
 }

@@ -54,7 +54,7 @@ void AppScreenTest::bootApp() {
     ASSERT_NE(engine::Application::getInstance(), nullptr) << "the start hook made no application";
     recording::reset();
     // Settings come from this test's fresh writable folder.
-    engine::UserDefault::instance().reloadForTests();
+    engine::UserDefault::instance().reload();
     // Every host is a closed port on this machine unless the test serves it itself.
     server::setContentHost(kNoServer);
     server::setNativeAdHost(kNoServer);

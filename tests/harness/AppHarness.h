@@ -31,6 +31,10 @@ public:
     void openScreen(const std::function<engine::ScenePtr()>& factory);
     // now() when the last openScreen built its screen: the screen's own t = 0.
     double openedAt() const { return openedAt_; }
+    // Advances until t seconds after openedAt().
+    void until(double t) { advanceTo(openedAt_ + t); }
+    // When the sound's plays started, measured from openedAt().
+    std::vector<double> startsSinceOpening(const std::string& name) const { return startsOf(name, openedAt_); }
 
 protected:
     // The window the launch makes; override for other windows.

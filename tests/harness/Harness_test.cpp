@@ -56,7 +56,7 @@ TEST_F(HarnessClock, AdvanceStepsWholeFramesAndShortensTheLastToHitTheTimeExactl
     // 0.1 s is six frames of 1/60 s; 0.025 s is one whole frame and a shortened one.
     for (Case c : {Case{0.1, 6}, Case{0.025, 2}, Case{kFrame, 1}, Case{0, 0}}) {
         auto& director = engine::Director::instance();
-        director.resetForTests();
+        director.restart();
         advance(c.seconds);
         EXPECT_EQ(director.frameCount(), c.frames) << c.seconds;
         EXPECT_NEAR(director.animationTime(), c.seconds, 1e-9) << c.seconds;
@@ -401,7 +401,7 @@ TEST_F(FixtureScreen, ScreenIsTheTagOneLayerSeenThroughTheFade) {
     engine::Director::instance().replaceScene(engine::Scene::create());
     advance(fixture::kFadeSeconds);
     EXPECT_EQ(screen(), nullptr);
-    engine::Director::instance().resetForTests();
+    engine::Director::instance().restart();
     EXPECT_EQ(screen(), nullptr);
     EXPECT_EQ(screenAs<HomeLayer>(), nullptr);
 }

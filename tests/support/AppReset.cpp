@@ -48,6 +48,11 @@ void resetAppStatics() {
     FeedbackSystem::_closeFeedbackCallback = nullptr;
     FeedbackSystem::_downloader.reset();
     server::setContentHost("");
+    server::setNativeAdHost("");
+    server::setIpLookupHost("");
+    server::setAppsHost("");
+    server::setStoreHost("");
+    server::setWebDomain("");
 }
 
 void resetApp() {

@@ -23,8 +23,10 @@ std::atomic<Application*> gInstance{nullptr};
 
 // Settings of the frame: written by the runner or a test before launch, read on the main thread.
 std::mutex gSettingsMutex;
-Size gLaunchFrame{1366, 768};
-std::string gVersion = "1.0";
+constexpr Size kDefaultLaunchFrame{1366, 768};
+constexpr const char* kDefaultVersion = "1.0";
+Size gLaunchFrame = kDefaultLaunchFrame;
+std::string gVersion = kDefaultVersion;
 std::string gLanguageCode;
 Application::OpenURLHook gOpenURLHook;
 
@@ -147,6 +149,14 @@ void Application::setLanguageCode(std::string code) {
 void Application::setOpenURLHook(OpenURLHook hook) {
     std::lock_guard<std::mutex> lock(gSettingsMutex);
     gOpenURLHook = std::move(hook);
+}
+
+void Application::restoreDefaultSettings() {
+    std::lock_guard<std::mutex> lock(gSettingsMutex);
+    gLaunchFrame = kDefaultLaunchFrame;
+    gVersion = kDefaultVersion;
+    gLanguageCode.clear();
+    gOpenURLHook = nullptr;
 }
 
 }  // namespace engine

@@ -66,6 +66,9 @@ public:
     // Replaces the browser (tests record the URL). An empty function restores the browser.
     using OpenURLHook = std::function<bool(const std::string& url)>;
     static void setOpenURLHook(OpenURLHook hook);
+
+    // Every setting above back to its default.
+    static void restoreDefaultSettings();
 };
 
 }  // namespace engine

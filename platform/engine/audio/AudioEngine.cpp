@@ -104,7 +104,7 @@ void tick() {
     }
 }
 
-// Director::resetForTests drops every schedule, so this is checked on every play.
+// Director::restart drops every schedule, so this is checked on every play.
 void ensureClockScheduled() {
     Scheduler& scheduler = Director::instance().scheduler();
     State* target = &state();

@@ -159,7 +159,7 @@ void Director::end() {
     if (endHook_) endHook_();
 }
 
-void Director::resetForTests() {
+void Director::restart() {
     pending_.clear();
     while (!stack_.empty()) {
         ScenePtr s = stack_.back();
@@ -182,7 +182,7 @@ void Director::resetForTests() {
     ended_ = false;
     endHook_ = nullptr;
     view_.reset();
-    EngineClock::instance().resetForTests();
+    EngineClock::instance().restart();
     mainThread_ = std::this_thread::get_id();
 }
 

@@ -99,8 +99,9 @@ public:
     // Used by transitions when their time is up.
     void finishTransition(TransitionScene* transition);
 
-    // Tests: drop every scene, listener, schedule and action, and start time again from 0.
-    void resetForTests();
+    // A start afresh in the same process, after end() or not: drops every scene, listener, schedule,
+    // action, posted task and the end hook, and time starts again from 0 (engine::restart does the rest).
+    void restart();
 
 private:
     Director();

@@ -136,7 +136,7 @@ void EngineClock::end() {
     }
 }
 
-void EngineClock::resetForTests() {
+void EngineClock::restart() {
     end();
     std::lock_guard<std::mutex> lock(mutex_);
     ended_ = false;

@@ -32,8 +32,8 @@ public:
     bool startThread(const std::string& name, std::function<void()> body);
     // Wakes every sleeper for good and joins the registered threads (never from one of them).
     void end();
-    // Tests only: a fresh clock after end(), time reset to 0.
-    void resetForTests();
+    // A fresh clock (ending the current one first), time reset to 0.
+    void restart();
 
 private:
     EngineClock() = default;

@@ -43,13 +43,14 @@ public:
     void get(const std::string& url, Callback onDone = {}) { get(url, HttpOptions{}, std::move(onDone)); }
     void get(const std::string& url, const HttpOptions& options, Callback onDone);
 
-    // Seconds for the whole request; default 10. Applies to requests queued afterwards.
+    // Seconds for the whole request. Applies to requests queued afterwards.
+    static constexpr double kDefaultTimeoutSeconds = 10;
     void setTimeout(double seconds);
     double getTimeout() const;
 
 private:
     HttpClient() = default;
-    std::atomic<double> timeoutSeconds_{10};  // read by get() on any thread
+    std::atomic<double> timeoutSeconds_{kDefaultTimeoutSeconds};  // read by get() on any thread
 };
 
 }  // namespace engine

@@ -31,8 +31,12 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
         if (p.size <= 0.f) continue;
         float half = p.size * 0.5f;
         // Clockwise degrees, as node rotation.
-        float rad = -p.rotation * kDegToRad;
-        float c = std::cos(rad), s = std::sin(rad);
+        float c = 1.f, s = 0.f;
+        if (p.rotation != 0.f) {
+            float rad = -p.rotation * kDegToRad;
+            c = std::cos(rad);
+            s = std::sin(rad);
+        }
         const Vec2 corner[4] = {{-half, -half}, {half, -half}, {-half, half}, {half, half}};
         Vec2 positions[4];
         for (int i = 0; i < 4; ++i)

@@ -21,6 +21,8 @@ constexpr const char* kTag = "Renderer";
 
 // 16-bit indices: a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65535;
+// Corners bottom-left, bottom-right, top-left, top-right as two triangles.
+constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
 
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -135,6 +137,15 @@ Renderer::Renderer() {
     program_ = plain_.id;
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    // Every batch of quads draws with the same indices: uploaded once, for the largest batch.
+    std::vector<uint16_t> pattern;
+    pattern.reserve(kMaxBatchVertices / 4 * 6);
+    for (size_t q = 0; q < kMaxBatchVertices / 4; ++q)
+        for (uint16_t i : kQuad) pattern.push_back(static_cast<uint16_t>(q * 4 + i));
+    glGenBuffers(1, &quadIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(uint16_t)), pattern.data(),
+                 GL_STATIC_DRAW);
 
     // Plain colours sample this one white texel, so they share the one program.
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -149,7 +160,13 @@ Renderer::Renderer() {
 
     // Textures freed while this renderer lives give their names back here (main thread).
     Texture2D::setGLReleaseHook([this](uint32_t name) {
-        if (ownedNames_.erase(name)) glDeleteTextures(1, &name);
+        lastTexture_ = nullptr;
+        lastName_ = 0;
+        if (!ownedNames_.count(name)) return;
+        // Queued batches may still sample it.
+        flush();
+        ownedNames_.erase(name);
+        glDeleteTextures(1, &name);
     });
     vertices_.reserve(4096);
     indices_.reserve(6144);
@@ -165,6 +182,7 @@ Renderer::~Renderer() {
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
     if (plain_.id) glDeleteProgram(plain_.id);
     if (alphaTest_.id) glDeleteProgram(alphaTest_.id);
 }
@@ -200,6 +218,10 @@ void Renderer::beginFrame() {
     drawingStencil_ = false;
     vertices_.clear();
     indices_.clear();
+    commands_.clear();
+    open_ = Batch();
+    lastTexture_ = nullptr;
+    lastName_ = 0;
     if (!valid()) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -214,19 +236,19 @@ void Renderer::beginFrame() {
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     Rect viewport{0, 0, static_cast<float>(targetWidth_), static_cast<float>(targetHeight_)};
     if (GLView* view = Director::instance().getOpenGLView()) viewport = view->getViewPortRect();
     glViewport(static_cast<GLint>(viewport.origin.x + 0.5f), static_cast<GLint>(viewport.origin.y + 0.5f),
                static_cast<GLsizei>(viewport.size.width + 0.5f), static_cast<GLsizei>(viewport.size.height + 0.5f));
 
+    const Size win = Director::instance().getWinSize();
+    viewWidth_ = win.width;
+    viewHeight_ = win.height;
+    useProgram(alphaTest_);
     useProgram(plain_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
-    batchTexture_ = 0;
-    batchThreshold_ = stencilThreshold_ = 1.f;
-    batchBlend_ = BlendFunc::kAlphaPremultiplied;
-    glBlendFunc(batchBlend_.src, batchBlend_.dst);
+    stencilThreshold_ = 1.f;
 }
 
 void Renderer::endFrame() {
@@ -246,62 +268,141 @@ Color4B Renderer::shade(Color4B color, BlendFunc blend) const {
     return {mul8(color.r, color.a), mul8(color.g, color.a), mul8(color.b, color.a), color.a};
 }
 
-void Renderer::prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, size_t indexCount) {
+Vertex* Renderer::prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, bool quad) {
     // Only a stencil pass with an alpha threshold needs the discarding program.
     float threshold = drawingStencil_ ? stencilThreshold_ : 1.f;
-    bool sameState = texture == batchTexture_ && blend == batchBlend_ && threshold == batchThreshold_;
-    if (!sameState || vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    batchTexture_ = texture;
-    batchBlend_ = blend;
-    batchThreshold_ = threshold;
+    bool sameState = open_.vertexCount > 0 && texture == open_.texture && blend == open_.blend &&
+                     threshold == open_.threshold;
+    if (!sameState || open_.vertexCount + vertexCount > kMaxBatchVertices) {
+        closeBatch();
+        open_.texture = texture;
+        open_.blend = blend;
+        open_.threshold = threshold;
+        open_.firstVertex = vertices_.size();
+        open_.firstIndex = indices_.size();
+        open_.quads = true;
+    }
+    if (!quad && open_.quads) {
+        // A triangle list joins: the quads so far get their indices written out.
+        open_.quads = false;
+        for (size_t q = 0; q < open_.vertexCount / 4; ++q) appendQuadIndices(static_cast<uint16_t>(q * 4));
+    } else if (quad && !open_.quads) {
+        appendQuadIndices(static_cast<uint16_t>(open_.vertexCount));
+    }
+    size_t at = vertices_.size();
+    vertices_.resize(at + vertexCount);
+    open_.vertexCount += vertexCount;
+    return vertices_.data() + at;
+}
+
+void Renderer::appendQuadIndices(uint16_t base) {
+    for (uint16_t i : kQuad) indices_.push_back(static_cast<uint16_t>(base + i));
+}
+
+void Renderer::closeBatch() {
+    if (open_.vertexCount == 0) return;
+    open_.indexCount = open_.quads ? open_.vertexCount / 4 * 6 : indices_.size() - open_.firstIndex;
+    if (open_.indexCount > 0) {
+        Command command;
+        command.draw = true;
+        command.batch = open_;
+        commands_.push_back(command);
+        ++drawCalls_;
+    }
+    open_ = Batch();
+}
+
+void Renderer::record(const StencilStep& step) {
+    closeBatch();
+    Command command;
+    command.stencil = step;
+    commands_.push_back(command);
 }
 
 void Renderer::flush() {
-    if (indices_.empty() || !valid()) {
+    closeBatch();
+    if (!valid() || commands_.empty()) {
         vertices_.clear();
         indices_.clear();
+        commands_.clear();
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_ : whiteTexture_);
-    bool alphaTest = batchThreshold_ < 1.f;
-    if (alphaTest) {
-        useProgram(alphaTest_);
-        glUniform1f(alphaTest_.uThreshold, batchThreshold_);
-    }
-    glBlendFunc(batchBlend_.src, batchBlend_.dst);
+    // One upload of the vertices (and of the indices of triangle lists) for all the batches.
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    if (!indices_.empty()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+    }
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-    if (alphaTest) useProgram(plain_);
-    ++drawCalls_;
+    uint32_t boundTexture = 0;
+    uint32_t boundIndices = 0;
+    float threshold = 1.f;
+    BlendFunc blend{0, 0};
+    for (const Command& command : commands_) {
+        if (!command.draw) {
+            applyStencilStep(command.stencil);
+            continue;
+        }
+        const Batch& b = command.batch;
+        uint32_t texture = b.texture ? b.texture : whiteTexture_;
+        if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
+        if (b.threshold != threshold) {
+            glUseProgram(b.threshold < 1.f ? alphaTest_.id : plain_.id);
+            if (b.threshold < 1.f) glUniform1f(alphaTest_.uThreshold, b.threshold);
+            threshold = b.threshold;
+        }
+        if (!(b.blend == blend)) {
+            glBlendFunc(b.blend.src, b.blend.dst);
+            blend = b.blend;
+        }
+        // GL ES 2 has no base vertex: each batch's attributes start at its first vertex.
+        const auto* base = reinterpret_cast<const char*>(b.firstVertex * sizeof(Vertex));
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, color));
+        uint32_t indices = b.quads ? quadIndexBuffer_ : indexBuffer_;
+        if (indices != boundIndices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boundIndices = indices);
+        const size_t firstIndex = b.quads ? 0 : b.firstIndex;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
+    }
+    if (threshold < 1.f) glUseProgram(plain_.id);
     vertices_.clear();
     indices_.clear();
+    commands_.clear();
+}
+
+bool Renderer::offView(const Vertex* v, size_t count) const {
+    bool left = true, right = true, below = true, above = true;
+    for (size_t i = 0; i < count; ++i) {
+        left = left && v[i].x < 0.f;
+        right = right && v[i].x > viewWidth_;
+        below = below && v[i].y < 0.f;
+        above = above && v[i].y > viewHeight_;
+    }
+    return left || right || below || above;
+}
+
+void Renderer::addQuad(uint32_t texture, BlendFunc blend, const Vertex quad[4]) {
+    // Wholly outside the design area: the viewport would clip every pixel, and it would only split batches.
+    if (offView(quad, 4)) return;
+    std::copy(quad, quad + 4, prepare(texture, blend, 4, true));
 }
 
 void Renderer::drawColorQuad(const AffineTransform& t, const Rect& r, const Color4B corners[4]) {
     BlendFunc blend = BlendFunc::kAlphaPremultiplied;
-    prepare(0, blend, 4, 6);
     const Vec2 p[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
-    auto base = static_cast<uint16_t>(vertices_.size());
+    Vertex quad[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 w = t.apply(p[i]);
-        vertices_.push_back({w.x, w.y, 0.5f, 0.5f, shade(corners[i], blend)});
+        quad[i] = {w.x, w.y, 0.5f, 0.5f, shade(corners[i], blend)};
     }
-    const uint16_t quad[6] = {0, 1, 2, 2, 1, 3};
-    for (uint16_t i : quad) indices_.push_back(static_cast<uint16_t>(base + i));
+    addQuad(0, blend, quad);
 }
 
 void Renderer::drawSolidRect(const AffineTransform& t, const Rect& r, Color4B color) {
@@ -317,15 +418,13 @@ void Renderer::drawTexturedQuad(const Texture2DPtr& texture, const AffineTransfo
 
 void Renderer::drawQuadWithName(uint32_t name, const AffineTransform& t, const Vec2 positions[4],
                                 const Vec2 texCoords[4], Color4B color, BlendFunc blend) {
-    prepare(name, blend, 4, 6);
     Color4B c = shade(color, blend);
-    auto base = static_cast<uint16_t>(vertices_.size());
+    Vertex quad[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 w = t.apply(positions[i]);
-        vertices_.push_back({w.x, w.y, texCoords[i].x, texCoords[i].y, c});
+        quad[i] = {w.x, w.y, texCoords[i].x, texCoords[i].y, c};
     }
-    const uint16_t quad[6] = {0, 1, 2, 2, 1, 3};
-    for (uint16_t i : quad) indices_.push_back(static_cast<uint16_t>(base + i));
+    addQuad(name, blend, quad);
 }
 
 void Renderer::drawTexturedRect(const Texture2DPtr& texture, const AffineTransform& t, const Rect& r,
@@ -348,8 +447,23 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
         name = textureName(texture);
         if (!name) return;
     }
-    prepare(name, blend, vertexCount, indexCount);
-    auto base = static_cast<uint16_t>(vertices_.size());
+    // Four corners in the quad order ride on the shared quad indices.
+    const bool quad = vertexCount == 4 && indexCount == 6 && std::equal(indices, indices + 6, kQuad);
+    if (quad) {
+        Vertex corners[4];
+        for (size_t i = 0; i < 4; ++i) {
+            corners[i] = vertices[i];
+            Vec2 w = t.apply({corners[i].x, corners[i].y});
+            corners[i].x = w.x;
+            corners[i].y = w.y;
+            if (!texture) corners[i].u = corners[i].v = 0.5f;
+            corners[i].color = shade(corners[i].color, blend);
+        }
+        addQuad(name, blend, corners);
+        return;
+    }
+    Vertex* out = prepare(name, blend, vertexCount, false);
+    const auto base = static_cast<uint16_t>(open_.vertexCount - vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) {
         Vertex v = vertices[i];
         Vec2 w = t.apply({v.x, v.y});
@@ -357,7 +471,7 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
         v.y = w.y;
         if (!texture) v.u = v.v = 0.5f;
         v.color = shade(v.color, blend);
-        vertices_.push_back(v);
+        out[i] = v;
     }
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
@@ -367,44 +481,61 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
 
 // --- clipping ---
 
-void Renderer::applyStencilTest() {
-    if (clips_.empty()) {
+void Renderer::applyStencilStep(const StencilStep& step) {
+    if (step.marking) {
+        glEnable(GL_STENCIL_TEST);
+        // Clear this level's bit, then mark it wherever the stencil geometry lands (the test always
+        // fails and the fail operation writes the bit).
+        glStencilMask(step.bit);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_NEVER, step.bit, step.bit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    } else if (step.testing) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, step.ref, step.mask);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    } else if (!step.keepStencil) {
         glDisable(GL_STENCIL_TEST);
-        return;
     }
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0);
-    glStencilFunc(GL_EQUAL, stencilRef_, stencilMask_);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    const GLboolean colour = step.colour ? GL_TRUE : GL_FALSE;
+    glColorMask(colour, colour, colour, colour);
+}
+
+Renderer::StencilStep Renderer::testStep() const {
+    StencilStep step;
+    step.testing = !clips_.empty();
+    step.ref = stencilRef_;
+    step.mask = stencilMask_;
+    return step;
 }
 
 void Renderer::beginClipStencil(bool inverted, float alphaThreshold) {
-    flush();
+    closeBatch();
     stencilThreshold_ = alphaThreshold;
     if (clips_.size() >= 8) {
         ENGINE_LOGW(kTag, "clipping nested deeper than 8 levels; the inner clip is ignored");
         clips_.push_back({0, inverted, stencilRef_, stencilMask_});
         drawingStencil_ = true;
-        if (valid()) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        StencilStep step;
+        step.keepStencil = true;
+        step.colour = false;
+        record(step);
         return;
     }
     auto bit = static_cast<uint8_t>(1u << clips_.size());
     clips_.push_back({bit, inverted, stencilRef_, stencilMask_});
     drawingStencil_ = true;
-    if (!valid()) return;
-    glEnable(GL_STENCIL_TEST);
-    // Clear this level's bit, then mark it wherever the stencil geometry lands (the test always fails
-    // and the fail operation writes the bit), drawing no colour.
-    glStencilMask(bit);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glStencilFunc(GL_NEVER, bit, bit);
-    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    StencilStep step;
+    step.marking = true;
+    step.bit = bit;
+    step.colour = false;
+    record(step);
 }
 
 void Renderer::beginClipContent() {
     if (clips_.empty() || !drawingStencil_) return;
-    flush();
+    closeBatch();
     drawingStencil_ = false;
     stencilThreshold_ = 1.f;
     const ClipLevel& level = clips_.back();
@@ -413,19 +544,17 @@ void Renderer::beginClipContent() {
         stencilRef_ = level.inverted ? static_cast<uint8_t>(stencilRef_ & ~level.bit)
                                      : static_cast<uint8_t>(stencilRef_ | level.bit);
     }
-    if (!valid()) return;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    applyStencilTest();
+    record(testStep());
 }
 
 void Renderer::endClip() {
     if (clips_.empty()) return;
     if (drawingStencil_) beginClipContent();
-    flush();
+    closeBatch();
     stencilRef_ = clips_.back().previousRef;
     stencilMask_ = clips_.back().previousMask;
     clips_.pop_back();
-    if (valid()) applyStencilTest();
+    record(testStep());
 }
 
 // --- textures ---
@@ -433,9 +562,15 @@ void Renderer::endClip() {
 uint32_t Renderer::textureName(const Texture2DPtr& texture) {
     if (!texture || !valid() || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return 0;
     uint32_t name = texture->getGLName();
-    if (name && !texture->needsUpload() && ownedNames_.count(name)) return name;
-    // The texture in the open batch may be the one about to change.
-    if (name && name == batchTexture_) flush();
+    // Runs of quads from one texture ask once.
+    if (name && name == lastName_ && texture.get() == lastTexture_ && !texture->needsUpload()) return name;
+    if (name && !texture->needsUpload() && ownedNames_.count(name)) {
+        lastTexture_ = texture.get();
+        lastName_ = name;
+        return name;
+    }
+    // Batches queued before may use the texture about to change.
+    if (name) flush();
     if (!name || !ownedNames_.count(name)) {
         glGenTextures(1, &name);
         if (!name) return 0;
@@ -456,6 +591,8 @@ uint32_t Renderer::textureName(const Texture2DPtr& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     texture->markUploaded();
+    lastTexture_ = texture.get();
+    lastName_ = name;
     return name;
 }
 
@@ -482,7 +619,7 @@ void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::fu
             bool placed = atlas_.place(view.width, view.height, view.rgba, held.atlasPixels);
             if (!placed) {
                 // Full: start the atlas over. What is already queued from it goes out first.
-                if (batchTexture_ == atlas_.name()) flush();
+                flush();
                 atlas_.clear();
                 placed = atlas_.place(view.width, view.height, view.rgba, held.atlasPixels);
             }

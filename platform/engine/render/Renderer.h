@@ -8,8 +8,10 @@
 // Colours are passed straight (not premultiplied), with opacity as alpha. When the blend function's
 // source factor is ONE (textures keep premultiplied alpha) the renderer premultiplies them itself.
 //
-// Batching: quads and triangle lists accumulate in one buffer until the texture, the blend function or
-// the clipping state changes, or the buffer is full; then they go out in one draw call.
+// Batching: quads and triangle lists accumulate in one batch until the texture, the blend function or
+// the clipping state changes, or the batch is full; each batch is one draw call. The frame's batches and
+// clipping steps are queued and sent at its end with one vertex upload (earlier only when a texture
+// they use is about to change); quads share one index buffer uploaded once.
 //
 // Behaviour never depends on drawing: nodes compute everything without a renderer; the draw bodies only
 // read node state. A frame without an installed renderer draws nothing.
@@ -126,11 +128,44 @@ private:
         uint8_t previousRef;
         uint8_t previousMask;
     };
+    // A run of vertices drawn with one state, from firstVertex on; quads use the shared quad indices,
+    // other batches their own from firstIndex (relative to firstVertex).
+    struct Batch {
+        uint32_t texture = 0;
+        BlendFunc blend;
+        float threshold = 1.f;
+        size_t firstVertex = 0;
+        size_t vertexCount = 0;
+        size_t firstIndex = 0;
+        size_t indexCount = 0;
+        bool quads = true;
+    };
+    // The stencil and colour-mask state a clipping step sets.
+    struct StencilStep {
+        bool marking = false;      // writing bit wherever geometry lands (after clearing it)
+        bool testing = false;      // drawing where the stencil equals ref under mask
+        bool keepStencil = false;  // neither: the stencil state stays as it is
+        uint8_t bit = 0, ref = 0, mask = 0;
+        bool colour = true;
+    };
+    struct Command {
+        bool draw = false;
+        Batch batch;
+        StencilStep stencil;
+    };
     void drawQuadWithName(uint32_t name, const AffineTransform& transform, const Vec2 positions[4],
                           const Vec2 texCoords[4], Color4B color, BlendFunc blend);
-    void prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, size_t indexCount);
+    // Room for vertexCount vertices in a batch of this state (a new one when the state changes).
+    Vertex* prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, bool quad);
+    void appendQuadIndices(uint16_t base);
+    // Four corners in world space, unless they lie wholly outside the design area.
+    void addQuad(uint32_t texture, BlendFunc blend, const Vertex quad[4]);
+    bool offView(const Vertex* vertices, size_t count) const;
+    void closeBatch();
+    void record(const StencilStep& step);
+    void applyStencilStep(const StencilStep& step);
+    StencilStep testStep() const;
     Color4B shade(Color4B color, BlendFunc blend) const;
-    void applyStencilTest();
     void releaseTexturesOnMainThread();
 
     struct Program {
@@ -144,18 +179,22 @@ private:
     // Discards texels at or below the threshold: stencils with an alpha threshold.
     Program alphaTest_;
     uint32_t program_ = 0;  // plain_.id once built; valid() tests it
-    float batchThreshold_ = 1.f;
     float stencilThreshold_ = 1.f;
-    uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
+    uint32_t vertexBuffer_ = 0, indexBuffer_ = 0, quadIndexBuffer_ = 0;
     uint32_t whiteTexture_ = 0;
     uint32_t framebuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
+    // The design area of the frame in progress; beyond it nothing shows.
+    float viewWidth_ = 0.f, viewHeight_ = 0.f;
     bool installed_ = false;
 
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-    uint32_t batchTexture_ = 0;
-    BlendFunc batchBlend_;
+    std::vector<Command> commands_;
+    Batch open_;
+    // The texture last asked for and its name: runs of quads from one texture skip the lookup.
+    const Texture2D* lastTexture_ = nullptr;
+    uint32_t lastName_ = 0;
     unsigned drawCalls_ = 0;
     unsigned drawCallsLastFrame_ = 0;
 

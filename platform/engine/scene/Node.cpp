@@ -222,11 +222,16 @@ void Node::reorderChild(Node* child, int localZ) {
 AffineTransform Node::getNodeToParentTransform() const {
     if (!transformDirty_) return transform_;
     Vec2 anchorPts = getAnchorPointInPoints();
-    float rad = -rotation3D_.z * kDegToRad;  // clockwise degrees
-    float c = std::cos(rad), s = std::sin(rad);
+    // Most nodes never turn: no trigonometry for them.
+    float c = 1.f, s = 0.f;
+    if (rotation3D_.z != 0.f) {
+        float rad = -rotation3D_.z * kDegToRad;  // clockwise degrees
+        c = std::cos(rad);
+        s = std::sin(rad);
+    }
     // Turning about the vertical axis shows as a horizontal squeeze.
-    float sx = scaleX_ * std::cos(rotation3D_.y * kDegToRad);
-    float sy = scaleY_ * std::cos(rotation3D_.x * kDegToRad);
+    float sx = rotation3D_.y != 0.f ? scaleX_ * std::cos(rotation3D_.y * kDegToRad) : scaleX_;
+    float sy = rotation3D_.x != 0.f ? scaleY_ * std::cos(rotation3D_.x * kDegToRad) : scaleY_;
     AffineTransform t;
     t.a = c * sx;
     t.b = s * sx;

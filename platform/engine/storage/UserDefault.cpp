@@ -239,7 +239,7 @@ bool UserDefault::hasKey(const std::string& key) {
     return values_.count(key) != 0;
 }
 
-void UserDefault::reloadForTests() {
+void UserDefault::reload() {
     std::lock_guard<std::mutex> writeLock(writeMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     loaded_ = false;

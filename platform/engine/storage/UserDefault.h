@@ -37,8 +37,8 @@ public:
     bool hasKey(const std::string& key);
 
     // Forgets everything in memory; the next use reads the file again, from the writable folder current
-    // then. Tests use it to act as a fresh process.
-    void reloadForTests();
+    // then (as a fresh process does).
+    void reload();
 
     // Full path of the file this store reads and writes (resolved on first use).
     std::string filePath();

@@ -53,14 +53,10 @@ public:
     // Parameterised cases act through these.
     void open(int language = GlobalVar::INDONESIAN) {
         GlobalVar::language = language;
-        // The screen is built at this moment and runs from the next frame on.
-        opened = now();
         openScreen(SceneBelajarNextPrev::scene);
         ASSERT_NE(lesson(), nullptr);
     }
-    // Advances to t seconds after the screen was built.
-    void until(double t) { advance(opened + t - now()); }
-    double since() const { return now() - opened; }
+    double since() const { return now() - openedAt(); }
 
     SceneBelajarNextPrev* lesson() const { return screenAs<SceneBelajarNextPrev>(); }
     static std::string contentOf(const engine::Node* panel, bool picture) {
@@ -75,14 +71,11 @@ public:
     }
     void tapPicture() { tapAt(centreOf(*lesson()->display.panelArab)); }
 
-    // Start times (since building) of the sound's plays.
-    std::vector<double> startsOf(const std::string& name) const { return ScreenTest::startsOf(name, opened); }
     // Replacements since the screen was opened.
-    std::vector<harness::SceneRecord> replacements() const { return replacementsAfter(opened + kFrame / 2); }
+    std::vector<harness::SceneRecord> replacements() const { return replacementsAfter(openedAt() + kFrame / 2); }
     // Name voices (sfx/ahN) that play at the same moment as another one.
     bool nameVoicesOverlap() const { return playsOverlap("sfx/ah"); }
 
-    double opened = 0;
 
 protected:
     void TearDown() override {
@@ -109,7 +102,7 @@ TEST_F(LessonTest, BuildingLogsTheScreenAndAsksForTheBanner) {
 
 TEST_F(LessonTest, FirstNameComesInAtOneAndAHalfSecondsAndSpeaksAtTwo) {
     open();
-    EXPECT_THAT(startsOf("sfx/voices_id/title_belajar1.ogg"), ElementsAre(At(0.0)));
+    EXPECT_THAT(startsSinceOpening("sfx/voices_id/title_belajar1.ogg"), ElementsAre(At(0.0)));
     until(1.5 - kFrame);
     EXPECT_EQ(shown(), kNothing);
     EXPECT_EQ(lesson()->display.panelArab->getOpacity(), 0);
@@ -118,9 +111,9 @@ TEST_F(LessonTest, FirstNameComesInAtOneAndAHalfSecondsAndSpeaksAtTwo) {
     const float rx = GlobalVar::relativeSize.width;
     EXPECT_GT(lesson()->display.panelArab->getPositionX(), rx + 512) << "coming in from the right";
     until(2.0 - kFrame);
-    EXPECT_TRUE(startsOf(voiceOf(1)).empty());
+    EXPECT_TRUE(startsSinceOpening(voiceOf(1)).empty());
     until(2.0);
-    EXPECT_THAT(startsOf(voiceOf(1)), ElementsAre(At(2.0)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(1)), ElementsAre(At(2.0)));
     for (const engine::Node* panel : {static_cast<engine::Node*>(lesson()->display.panelArab),
                                       static_cast<engine::Node*>(lesson()->display.panelArti),
                                       static_cast<engine::Node*>(lesson()->display.panelLatin),
@@ -134,7 +127,7 @@ TEST_F(LessonTest, NextPlaysTheTouchAtOnceAndTheNextVoiceASecondLater) {
     open();
     until(2.5);
     ASSERT_TRUE(tap(kNext));
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(2.5)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(2.5)));
     until(3.0 - kFrame);
     EXPECT_EQ(shown(), kName1) << "the old name is still leaving";
     until(3.0);
@@ -142,7 +135,7 @@ TEST_F(LessonTest, NextPlaysTheTouchAtOnceAndTheNextVoiceASecondLater) {
     EXPECT_FLOAT_EQ(lesson()->display.panelArab->getPositionX(), GlobalVar::relativeSize.width + 1512)
         << "the next name comes in from the right";
     until(3.5);
-    EXPECT_THAT(startsOf(voiceOf(2)), ElementsAre(At(3.5)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(2)), ElementsAre(At(3.5)));
     EXPECT_FALSE(nameVoicesOverlap());
 }
 
@@ -161,8 +154,8 @@ TEST_F(LessonTest, ANewNameVoiceStopsTheOneStillPlaying) {
     const harness::SoundRecord* old = lastOf(voiceOf(85));
     ASSERT_NE(old, nullptr);
     EXPECT_FALSE(old->finished);
-    EXPECT_THAT(old->endedAt - opened, At(t + 1.0));
-    EXPECT_THAT(lastOf(voiceOf(86))->startedAt - opened, At(t + 1.0));
+    EXPECT_THAT(old->endedAt - openedAt(), At(t + 1.0));
+    EXPECT_THAT(lastOf(voiceOf(86))->startedAt - openedAt(), At(t + 1.0));
     EXPECT_EQ(CustomVar::S_VOICE, lastOf(voiceOf(86))->id);
     EXPECT_FALSE(nameVoicesOverlap());
 }
@@ -176,20 +169,20 @@ TEST_F(LessonTest, PreviousOnTheFirstNameShowsTheLastAndNextWrapsBack) {
     EXPECT_FLOAT_EQ(lesson()->display.panelArab->getPositionX(), GlobalVar::relativeSize.width - 488)
         << "going back, the name comes in from the left";
     until(3.0);
-    EXPECT_THAT(startsOf(voiceOf(99)), ElementsAre(At(3.0)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(99)), ElementsAre(At(3.0)));
     ASSERT_TRUE(tap(kNext));
     until(4.0);
     EXPECT_EQ(shown(), kName1);
-    EXPECT_THAT(startsOf(voiceOf(1)), ElementsAre(At(2.0), At(4.0)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(1)), ElementsAre(At(2.0), At(4.0)));
 }
 
 TEST_F(LessonTest, TappingThePictureSaysTheNameAgain) {
     open();
     until(2.5);
     tapPicture();
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(2.5)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(2.5)));
     until(2.65);
-    EXPECT_THAT(startsOf(voiceOf(1)), ElementsAre(At(2.0), At(2.65)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(1)), ElementsAre(At(2.0), At(2.65)));
     EXPECT_FALSE(nameVoicesOverlap());
     EXPECT_FLOAT_EQ(lesson()->display.picture()->getScaleX(), 1.2f);
     until(3.05);
@@ -197,7 +190,7 @@ TEST_F(LessonTest, TappingThePictureSaysTheNameAgain) {
     EXPECT_TRUE(lesson()->isReady);
     // A tap beside the picture panel is swallowed and does nothing.
     tapAt(GlobalVar::relativeSize.width + 512, 20);
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(2.5)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(2.5)));
 }
 
 struct IgnoredTap {
@@ -215,7 +208,7 @@ TEST_P(LessonIgnoredTapTest, IsIgnored) {
     open();
     GetParam().act(*this);
     until(5.0);
-    EXPECT_EQ(static_cast<int>(startsOf(kTouch).size()), GetParam().touches);
+    EXPECT_EQ(static_cast<int>(startsSinceOpening(kTouch).size()), GetParam().touches);
     EXPECT_EQ(shown(), GetParam().at5);
     EXPECT_FALSE(nameVoicesOverlap());
 }
@@ -277,7 +270,7 @@ TEST_F(LessonTest, TapsCountAgainFromTheMomentTheVoiceStarts) {
     ASSERT_TRUE(tap(kNext));
     until(5.0);
     EXPECT_EQ(shown().number, "3");
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(2.0), At(3.0)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(2.0), At(3.0)));
 }
 
 struct WayOut {
@@ -294,7 +287,7 @@ TEST_P(LessonWayOutTest, ReplacesTheSceneOnceAfterHalfASecondWithAShortFade) {
     open();
     until(2.1);
     GetParam().leave(*this);
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(2.1)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(2.1)));
     advance(0.2);
     GetParam().leave(*this);  // a second press while closing
     until(2.6 - kFrame);
@@ -306,13 +299,13 @@ TEST_P(LessonWayOutTest, ReplacesTheSceneOnceAfterHalfASecondWithAShortFade) {
     EXPECT_EQ(replaced[0].transition, "TransitionFade");
     EXPECT_FLOAT_EQ(static_cast<float>(replaced[0].duration), 0.15f);
     EXPECT_EQ(replaced[0].screen, GetParam().screen);
-    EXPECT_NEAR(replaced[0].time - opened, 2.6, kFrame + 1e-9);
+    EXPECT_NEAR(replaced[0].time - openedAt(), 2.6, kFrame + 1e-9);
     const harness::SoundRecord* voice = lastOf(voiceOf(1));
     EXPECT_FALSE(voice->finished) << "closing stops every sound";
-    EXPECT_THAT(voice->endedAt - opened, At(2.6));
+    EXPECT_THAT(voice->endedAt - openedAt(), At(2.6));
     until(3.0);
     EXPECT_EQ(harness::shortTypeName(*screen()), GetParam().screen);
-    EXPECT_EQ(startsOf(kTouch).size(), 1u);
+    EXPECT_EQ(startsSinceOpening(kTouch).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,12 +321,12 @@ TEST_F(LessonTest, BackWorksFromOneSecondOnEvenBeforeTheFirstName) {
     tap(kBack);
     pressBack();
     until(1.0);
-    EXPECT_TRUE(startsOf(kTouch).empty());
+    EXPECT_TRUE(startsSinceOpening(kTouch).empty());
     ASSERT_TRUE(tap(kBack));
     until(2.5);
     ASSERT_EQ(replacements().size(), 1u);
     EXPECT_EQ(replacements()[0].screen, "ScenePilihBelajar");
-    EXPECT_TRUE(startsOf(voiceOf(1)).empty()) << "the screen closed before the first name spoke";
+    EXPECT_TRUE(startsSinceOpening(voiceOf(1)).empty()) << "the screen closed before the first name spoke";
 }
 
 TEST_F(LessonTest, TheBackKeyActsOnReleaseOnly) {
@@ -342,7 +335,7 @@ TEST_F(LessonTest, TheBackKeyActsOnReleaseOnly) {
     keyDown(engine::KeyCode::Back);
     until(3.0);
     EXPECT_TRUE(replacements().empty());
-    EXPECT_TRUE(startsOf(kTouch).empty());
+    EXPECT_TRUE(startsSinceOpening(kTouch).empty());
     keyUp(engine::KeyCode::Back);
     until(3.6);
     ASSERT_EQ(replacements().size(), 1u);
@@ -359,7 +352,7 @@ TEST_F(LessonTest, ANameChangingWhileClosingStillArrivesUntilTheSceneGoes) {
     EXPECT_EQ(shown(), kName2) << "the pending name still comes in";
     until(2.8);
     EXPECT_EQ(replacements().size(), 1u);
-    EXPECT_TRUE(startsOf(voiceOf(2)).empty()) << "its voice was due after the close";
+    EXPECT_TRUE(startsSinceOpening(voiceOf(2)).empty()) << "its voice was due after the close";
 }
 
 struct Language {
@@ -402,7 +395,7 @@ TEST_F(LessonTest, ANameWithoutItsPictureStillReplacesTheLabels) {
     EXPECT_NE(now.picture, "1.png");
     EXPECT_EQ(lesson()->display.panelArab->getChildrenCount(), 1u);
     until(3.0);
-    EXPECT_THAT(startsOf(voiceOf(2)), ElementsAre(At(3.0)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(2)), ElementsAre(At(3.0)));
 }
 
 engine::Image readPng(const std::string& path) {

@@ -38,10 +38,7 @@ public:
         openScreen(SceneBelajarOtomatis::scene);
         ASSERT_NE(slideshow(), nullptr);
     }
-    // To t seconds after the screen was built.
-    void until(double t) { advanceTo(openedAt() + t); }
     SceneBelajarOtomatis* slideshow() const { return screenAs<SceneBelajarOtomatis>(); }
-    std::vector<double> startsOf(const std::string& name) const { return ScreenTest::startsOf(name, openedAt()); }
     // The name voices started, with their start times since building.
     std::vector<std::pair<std::string, double>> voices() const {
         std::vector<std::pair<std::string, double>> out;
@@ -69,7 +66,7 @@ TEST_F(SlideshowTest, BuildingLogsTheScreenAsksForTheBannerAndPutsUpTheRibbon) {
     EXPECT_THAT(calls, Contains(HasSubstr("showBanner")));
     // The real native-ad client is offline without its server: the ribbon stays away.
     EXPECT_EQ(findByName("nativeadsribbon"), nullptr);
-    EXPECT_THAT(startsOf("sfx/voices_id/title_belajar2.ogg"), ElementsAre(At(0.0)));
+    EXPECT_THAT(startsSinceOpening("sfx/voices_id/title_belajar2.ogg"), ElementsAre(At(0.0)));
     // Back is the only button; the lesson's Next and Previous have no place here.
     EXPECT_NE(findButton(kBack), nullptr);
     EXPECT_EQ(findButton("SceneBelajar/ButtonNext.png"), nullptr);
@@ -90,7 +87,7 @@ TEST_F(SlideshowTest, SpeaksOneNameEveryFourSecondsAndWrapsFromTheLastToTheFirst
     }
     EXPECT_FALSE(playsOverlap("sfx/ah")) << "each voice stops the one before";
     // Each change plays the touch first: 3.0 s after a voice, 0.5 s before the next name comes in.
-    const auto touches = startsOf(kTouch);
+    const auto touches = startsSinceOpening(kTouch);
     ASSERT_EQ(touches.size(), 99u);
     for (size_t j = 0; j < touches.size(); ++j) EXPECT_THAT(touches[j], At(5.0 + 4.0 * static_cast<double>(j)));
     EXPECT_EQ(CustomVar::S_VOICE, lastOf(voiceOf(1))->id);
@@ -118,7 +115,7 @@ TEST_F(SlideshowTest, ThePictureSquashesAsItsNameIsSpoken) {
     until(2.0);
     const engine::Node* picture = slideshow()->display.picture();
     ASSERT_NE(picture, nullptr);
-    EXPECT_THAT(startsOf(voiceOf(1)), ElementsAre(At(2.0)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(1)), ElementsAre(At(2.0)));
     until(2.15);
     EXPECT_FLOAT_EQ(picture->getScaleX(), 1.2f);
     EXPECT_FLOAT_EQ(picture->getScaleY(), 0.8f);
@@ -138,9 +135,9 @@ TEST_F(SlideshowTest, TapsOnThePictureOrBesideItChangeNothing) {
         tapAt(GlobalVar::relativeSize.width + 512, 20);
     }
     until(6.5);
-    EXPECT_THAT(startsOf(voiceOf(1)), ElementsAre(At(2.0)));
-    EXPECT_THAT(startsOf(voiceOf(2)), ElementsAre(At(6.0)));
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(5.0)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(1)), ElementsAre(At(2.0)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(2)), ElementsAre(At(6.0)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(5.0)));
 }
 
 struct BackPress {
@@ -157,20 +154,20 @@ TEST_P(SlideshowBackTest, IsIgnoredWhileOpening) {
     until(0.9);
     GetParam().press(*this);
     until(3.0);
-    EXPECT_TRUE(startsOf(kTouch).empty());
+    EXPECT_TRUE(startsSinceOpening(kTouch).empty());
     EXPECT_TRUE(replacementsAfter(openedAt() + kFrame / 2).empty());
-    EXPECT_THAT(startsOf(voiceOf(1)), ElementsAre(At(2.0)));
+    EXPECT_THAT(startsSinceOpening(voiceOf(1)), ElementsAre(At(2.0)));
 }
 
 TEST_P(SlideshowBackTest, EndsTheCycleWithNothingAfterTheClose) {
     open();
     until(4.8);
     GetParam().press(*this);
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(4.8)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(4.8)));
     until(5.3 - kFrame);
     EXPECT_TRUE(replacementsAfter(openedAt()).empty());
     // The change due at 5.0 s still runs while the screen closes.
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(4.8), At(5.0)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(4.8), At(5.0)));
     until(5.3 + kFrame);
     const auto replaced = replacementsAfter(openedAt() + kFrame / 2);
     ASSERT_EQ(replaced.size(), 1u);
@@ -200,7 +197,7 @@ TEST_F(SlideshowTest, TheBackKeyActsOnReleaseOnly) {
     until(2.0);
     keyDown(engine::KeyCode::Back);
     until(2.5);
-    EXPECT_TRUE(startsOf(kTouch).empty());
+    EXPECT_TRUE(startsSinceOpening(kTouch).empty());
     keyUp(engine::KeyCode::Back);
     until(3.1);
     ASSERT_EQ(replacementsAfter(openedAt() + kFrame / 2).size(), 1u);

@@ -41,7 +41,6 @@ public:
         openScreen(SceneBelajarTable::scene);
         ASSERT_NE(table(), nullptr);
     }
-    void until(double t) { advanceTo(openedAt() + t); }
     SceneBelajarTable* table() const { return screenAs<SceneBelajarTable>(); }
     float rx() const { return GlobalVar::relativeSize.width; }
 
@@ -83,7 +82,6 @@ public:
         }
         touchEnded(0, moveBy(0, at, steps));
     }
-    std::vector<double> startsOf(const std::string& name) const { return ScreenTest::startsOf(name, openedAt()); }
     // The name voices started, in order.
     std::vector<std::string> voices() const {
         std::vector<std::string> out;
@@ -107,7 +105,7 @@ TEST_F(TableTest, BuildingLogsTheScreenHidesTheBannerAndCarriesNoRibbon) {
     EXPECT_THAT(calls, Contains(HasSubstr("hideBanner")));
     EXPECT_THAT(calls, Not(Contains(HasSubstr("showBanner"))));
     EXPECT_FALSE(log().contains("createTextAds"));
-    EXPECT_THAT(startsOf("sfx/voices_id/title_belajar3.ogg"), ElementsAre(At(0.0)));
+    EXPECT_THAT(startsSinceOpening("sfx/voices_id/title_belajar3.ogg"), ElementsAre(At(0.0)));
 }
 
 TEST_F(TableTest, OpensAtItsTopWithEveryRowInPlace) {
@@ -428,7 +426,7 @@ TEST_P(TableWayOutTest, IsIgnoredWhileTheButtonsArrive) {
     GetParam().leave(*this);
     until(1.5);
     EXPECT_TRUE(replacementsAfter(openedAt() + kFrame / 2).empty());
-    EXPECT_TRUE(startsOf(kTouch).empty());
+    EXPECT_TRUE(startsSinceOpening(kTouch).empty());
 }
 
 TEST_P(TableWayOutTest, LeavesAtOnceStoppingTheVoiceUnderTheTouchSound) {
@@ -437,7 +435,7 @@ TEST_P(TableWayOutTest, LeavesAtOnceStoppingTheVoiceUnderTheTouchSound) {
     tapAt(onRow(85));  // long enough to be still playing
     until(1.6);
     GetParam().leave(*this);
-    EXPECT_THAT(startsOf(kTouch), ElementsAre(At(1.6)));
+    EXPECT_THAT(startsSinceOpening(kTouch), ElementsAre(At(1.6)));
     const harness::SoundRecord* voice = lastOf(voiceOf(85));
     ASSERT_NE(voice, nullptr);
     EXPECT_FALSE(voice->finished);

@@ -22,6 +22,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
 
 constexpr int kFirstId = 71;  // icon_ads1..4 are 71..74
 constexpr const char* kMoreA = "internal/MoreButton/PanelMoreGamesA.png";
@@ -128,8 +129,9 @@ TEST_F(SidePanelTest, ThreeCachedIconsShowOnlyTheButtonAndFourShowTheStripWithIt
         ASSERT_TRUE(waitForNetwork());
         EXPECT_EQ(views() - viewsBefore, c.views);
     }
+    // The reports go out side by side and may arrive in any order.
     EXPECT_THAT(std::vector<std::string>(requestsTo("/cross/v2/ads_view/")),
-                ElementsAre(viewPath(71), viewPath(72), viewPath(73), viewPath(74)));
+                UnorderedElementsAre(viewPath(71), viewPath(72), viewPath(73), viewPath(74)));
     expectNoAssetErrors();
 }
 

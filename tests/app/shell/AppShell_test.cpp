@@ -74,7 +74,7 @@ TEST_F(AppShellTest, WindowWidthPicksThePolicyAndThePlayAreaOffset) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.frame.width) + " x " + std::to_string(c.frame.height));
-        engine::Director::instance().resetForTests();
+        engine::Director::instance().restart();
         launchIn(c.frame);
         engine::GLView* view = engine::Director::instance().getOpenGLView();
         ASSERT_NE(view, nullptr);

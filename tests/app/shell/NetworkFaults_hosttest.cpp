@@ -111,7 +111,7 @@ public:
     }
     // Reads the settings as the next start of the app would.
     static void restartStore() {
-        engine::UserDefault::instance().reloadForTests();
+        engine::UserDefault::instance().reload();
         ZolebUserData::init();
     }
     // The native-ad ticker's first request cycle (the ad, its icon, the IP lookup) to its end: its

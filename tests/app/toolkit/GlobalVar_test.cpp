@@ -57,7 +57,7 @@ TEST_F(GlobalVarTest, SetLanguageMarksTheChoiceAndStoresIt) {
     EXPECT_EQ(GlobalVar::language, 1);
 
     // A fresh process reads the same choice back from the file.
-    settings().reloadForTests();
+    settings().reload();
     EXPECT_EQ(GlobalVar::getLanguage(), 1);
     EXPECT_TRUE(settings().getBoolForKey("SET_LANG", false));
 }

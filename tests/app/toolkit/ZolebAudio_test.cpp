@@ -428,7 +428,7 @@ TEST_F(ZolebAudioTest, TheRangedGameThemeDrawsEachNumberOfTheRange) {
         seen1 = seen1 || std::abs(length - kShortSeconds) < 0.01;
         seen2 = seen2 || std::abs(length - kMediumSeconds) < 0.01;
         ASSERT_TRUE(std::abs(length - kShortSeconds) < 0.01 || std::abs(length - kMediumSeconds) < 0.01) << length;
-        engine::Director::instance().resetForTests();
+        engine::Director::instance().restart();
     }
     EXPECT_TRUE(seen1);
     EXPECT_TRUE(seen2);
@@ -478,7 +478,7 @@ TEST_F(ZolebAudioTest, TheEngineEndInterruptsTheFade) {
     frames(0.3, 0.1);
     EXPECT_EQ(liveThreadCount(), threadsBefore + 1);
     // The end wakes the fade thread and joins it: it neither hangs nor is left to go on writing.
-    engine::Director::instance().resetForTests();
+    engine::Director::instance().restart();
     EXPECT_EQ(liveThreadCount(), threadsBefore);
     EXPECT_LT(ZolebAudio::getMusicsVolume(), 0.5f);
 }

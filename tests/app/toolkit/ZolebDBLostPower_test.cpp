@@ -66,7 +66,7 @@ struct Progress {
 
 // Reads the store as a fresh start of the app would; fails the test when the values are no such cut.
 Progress readProgress(std::string& why) {
-    engine::UserDefault::instance().reloadForTests();
+    engine::UserDefault::instance().reload();
     ZolebUserData::init();
     std::vector<int> values;
     for (const Key& key : keys()) values.push_back(key.read());
@@ -143,11 +143,11 @@ TEST_F(LostPowerTest, EveryKeyKeepsItsOldOrNewValueThroughTwoHundredKills) {
     EXPECT_GT(roundsSeen, 20);
 
     // The app's store starts on what is left and goes on from there.
-    engine::UserDefault::instance().reloadForTests();
+    engine::UserDefault::instance().reload();
     ZolebUserData::init();
     EXPECT_EQ(ZolebDB::getHighScores(1), last.round);
     EXPECT_TRUE(ZolebDB::setHighScoresModule(1, last.round + 1));
-    engine::UserDefault::instance().reloadForTests();
+    engine::UserDefault::instance().reload();
     EXPECT_EQ(ZolebDB::getHighScores(1), last.round + 1);
     EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
 }

@@ -337,7 +337,7 @@ protected:
     std::string archive() const { return target() + "dat.zip"; }
 };
 
-const std::string kPassword = std::string(ZolebRes::kArchivePasswordPiece) + "fromfile";
+const std::string kPassword = ZolebRes::archivePasswordPiece() + "fromfile";
 const std::string kBig(20000, 'q');  // more than two copy chunks
 
 struct UnzipCase {
@@ -450,7 +450,7 @@ TEST_F(ZolebResUnzipTest, ProgressBeforeAnyExtraction) {
 TEST_F(ZolebResUnzipTest, TheArchiveStartUnpacksThePackageFileOnAnEngineThread) {
     // The package file: bytes before the marker, the marker, then the archive's remaining bytes.
     const std::string zipPath = writable.path() + "made.zip";
-    writeZip(zipPath, {{"Resources/sfx/a.txt", "sound"}}, std::string(ZolebRes::kArchivePasswordPiece) + "tail");
+    writeZip(zipPath, {{"Resources/sfx/a.txt", "sound"}}, ZolebRes::archivePasswordPiece() + "tail");
     const std::string zip = testutil::readFileRaw(zipPath);
     fs::remove(zipPath);
     testutil::writeFileRaw(assets.path() + "internal/data/zoleb.app", zip.substr(0, 2) + ZolebRes::kArchiveMarker + zip.substr(2));
@@ -458,7 +458,7 @@ TEST_F(ZolebResUnzipTest, TheArchiveStartUnpacksThePackageFileOnAnEngineThread) 
 
     ZolebRes::unzipResources();
     // The engine's end joins the extraction thread.
-    engine::Director::instance().resetForTests();
+    engine::Director::instance().restart();
 
     EXPECT_EQ(ZolebRes::respath, writable.path() + "Resources/");
     EXPECT_EQ(ZolebUserData::LoadStringData("resourcespath", ""), writable.path() + "Resources/");
@@ -471,7 +471,7 @@ TEST_F(ZolebResUnzipTest, TheArchiveStartKeepsASavedRootAndStopsOnAShortPackageF
     ZolebUserData::SaveStringData("resourcespath", "/saved/root/");
     testutil::writeFileRaw(assets.path() + "internal/data/zoleb.app", "abc");
     ZolebRes::unzipResources();
-    engine::Director::instance().resetForTests();
+    engine::Director::instance().restart();
     EXPECT_EQ(ZolebRes::respath, "/saved/root/");
     EXPECT_FALSE(fs::exists(writable.path() + "dat.zip"));
 }

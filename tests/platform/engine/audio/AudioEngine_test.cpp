@@ -313,7 +313,7 @@ TEST_P(AudioEngineTest, EndStopsEverythingSilently) {
 TEST_P(AudioEngineTest, TheEngineSurvivesADirectorResetBetweenPlays) {
     const int before = AudioEngine::play2d("half.ogg", true);
     AudioEngine::stop(before);
-    director().resetForTests();  // drops every schedule, the engine's clock tick among them
+    director().restart();  // drops every schedule, the engine's clock tick among them
     const int id = AudioEngine::play2d("half.ogg");
     recordFinish(id);
     frames(0.6, 36);

@@ -36,7 +36,7 @@ protected:
     // Points the writable folder somewhere and acts as a freshly started process.
     void useFolder(const std::string& folder) {
         engine::FileUtils::instance().setWritablePath(folder);
-        store().reloadForTests();
+        store().reload();
     }
     static UserDefault& store() { return UserDefault::instance(); }
     std::string storePath() const { return tmp_.path() + "UserDefault.xml"; }
@@ -74,7 +74,7 @@ TEST_F(UserDefaultTest, BoolsAndIntegersRoundTripThroughTheFile) {
         SCOPED_TRACE(pass == 0 ? "in memory" : "after reload");
         for (size_t i = 0; i < bools.size(); ++i) EXPECT_EQ(store().getBoolForKey("b" + std::to_string(i), !bools[i]), bools[i]);
         for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store().getIntegerForKey("i" + std::to_string(i), 12345), ints[i]);
-        store().reloadForTests();
+        store().reload();
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(UserDefaultTest, FloatsAndDoublesRoundTripExactly) {
         SCOPED_TRACE(pass == 0 ? "in memory" : "after reload");
         for (size_t i = 0; i < floats.size(); ++i) EXPECT_EQ(store().getFloatForKey("f" + std::to_string(i), 99.f), floats[i]) << i;
         for (size_t i = 0; i < doubles.size(); ++i) EXPECT_EQ(store().getDoubleForKey("d" + std::to_string(i), 99.0), doubles[i]) << i;
-        store().reloadForTests();
+        store().reload();
     }
 }
 
@@ -112,14 +112,14 @@ TEST_F(UserDefaultTest, TextRoundTripsAnyBytes) {
             EXPECT_TRUE(store().hasKey("s" + std::to_string(i)));
             EXPECT_EQ(store().getStringForKey("s" + std::to_string(i), "default"), texts[i]) << i;
         }
-        store().reloadForTests();
+        store().reload();
     }
 }
 
 TEST_F(UserDefaultTest, KeysMayHoldAnyBytesToo) {
     const std::vector<std::string> keys = {"plain", "with space", "\xD9\x85", "a%b", "q\"<&>", std::string("z\0z", 3)};
     for (size_t i = 0; i < keys.size(); ++i) store().setIntegerForKey(keys[i], static_cast<int>(i) + 100);
-    store().reloadForTests();
+    store().reload();
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store().getIntegerForKey(keys[i], -1), static_cast<int>(i) + 100) << i;
 }
 
@@ -137,14 +137,14 @@ TEST_F(UserDefaultTest, ReadingAsAnotherTypeGivesTheDefault) {
         for (const std::string key : {"bool", "int", "double", "string"}) EXPECT_EQ(store().getFloatForKey(key, -7.f), -7.f) << key;
         for (const std::string key : {"bool", "int", "float", "string"}) EXPECT_EQ(store().getDoubleForKey(key, -7.0), -7.0) << key;
         for (const std::string key : {"bool", "int", "float", "double"}) EXPECT_EQ(store().getStringForKey(key, "d"), "d") << key;
-        store().reloadForTests();
+        store().reload();
     }
 }
 
 TEST_F(UserDefaultTest, SettingAnotherTypeReplacesTheValue) {
     store().setIntegerForKey("score", 10);
     store().setStringForKey("score", "ten");
-    store().reloadForTests();
+    store().reload();
     EXPECT_EQ(store().getIntegerForKey("score", -1), -1);
     EXPECT_EQ(store().getStringForKey("score", ""), "ten");
 }
@@ -177,7 +177,7 @@ TEST_F(UserDefaultTest, LoadsAHandWrittenFileLazily) {
                  "  <entry key=\"name\" type=\"string\" value=\"Ali%20Baba\"/>\n"
                  "  <entry key=\"broken\" type=\"int\" value=\"notanumber\"/>\n"
                  "</userDefault>\n");
-    store().reloadForTests();
+    store().reload();
     EXPECT_TRUE(store().getBoolForKey("sound", false));
     EXPECT_EQ(store().getIntegerForKey("stars", 0), -12);
     EXPECT_EQ(store().getFloatForKey("volume", 0.f), 0.5f);
@@ -229,7 +229,7 @@ TEST_F(UserDefaultTest, ValueSurvivesAProcessKilledRightAfterTheSet) {
             UserDefault::instance().setIntegerForKey(key, 42);
             UserDefault::instance().setStringForKey(key + "Text", "\xD9\x85 saved");
         }, bySignal);
-        store().reloadForTests();
+        store().reload();
         EXPECT_EQ(store().getIntegerForKey(key, 0), 42);
         EXPECT_EQ(store().getStringForKey(key + "Text", ""), "\xD9\x85 saved");
         EXPECT_EQ(store().getIntegerForKey("before", 0), 1);
@@ -250,7 +250,7 @@ TEST_F(UserDefaultTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         log_.clear();
         writeFileRaw(storePath() + ".damaged", "an older damaged copy");
         writeFileRaw(storePath(), contents);
-        store().reloadForTests();
+        store().reload();
 
         EXPECT_FALSE(store().hasKey("a"));
         EXPECT_EQ(store().getIntegerForKey("a", -1), -1);
@@ -259,7 +259,7 @@ TEST_F(UserDefaultTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(warnings().size(), 1u);
 
         store().setIntegerForKey("a", 5);
-        store().reloadForTests();
+        store().reload();
         EXPECT_EQ(store().getIntegerForKey("a", -1), 5) << "a fresh file works again";
         EXPECT_EQ(warnings().size(), 1u);
         fs::remove(storePath());
