@@ -5,6 +5,58 @@
 #include <climits>
 
 namespace engine {
+namespace {
+
+// As stb tells a JPEG: its start-of-image marker, after any number of 0xFF fill bytes.
+bool isJpeg(const uint8_t* data, size_t size) {
+    size_t at = 0;
+    while (at < size && data[at] == 0xFF) ++at;
+    return at > 0 && at < size && data[at] == 0xD8;
+}
+
+// stb_image 2.27 (Debian's libstb) writes past its Huffman tables when a JPEG's DHT segment declares more
+// than 256 codes (later stb refuses them). Walks the JPEG's segments, the ones between scans too, and
+// says whether every Huffman table fits; the bytes of anything else are stb's to judge.
+bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
+    size_t at = 0;
+    while (at < size && data[at] == 0xFF) ++at;
+    ++at;  // past the start-of-image marker
+    while (at + 1 < size) {
+        if (data[at] != 0xFF) {  // entropy-coded data of a scan: look for the next marker
+            ++at;
+            continue;
+        }
+        const uint8_t marker = data[at + 1];
+        // Stuffed bytes, fill bytes and restart markers belong to the scan; they carry no length.
+        if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9) return true;  // end of image
+        if (at + 4 > size) return true;   // cut short: stb fails it
+        const size_t length = (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (marker == 0xC4) {
+            // As stb reads them: tables follow each other while the segment's length lasts, the last
+            // one's bytes read on past it, and bytes past the end of the data read as 0.
+            for (size_t table = at + 4; table < at + 2 + length && table < size;) {
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16 && table + i < size; ++i) codes += data[table + i];
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        if (length < 2) return true;  // a malformed length: stb fails it
+        at += 2 + length;
+    }
+    return true;
+}
+
+// A decoder reserves 4 bytes a pixel (a GIF three times that) before the data proves anything, so a
+// picture that claims more pixels than a 4096 x 4096 texture is refused unread: a few bytes of header
+// must not ask for gigabytes.
+constexpr long long kMaxPixels = 4096LL * 4096;
+
+}  // namespace
 
 bool Image::initWithMemory(const uint8_t* data, size_t size) {
     width_ = height_ = 0;
@@ -14,11 +66,26 @@ bool Image::initWithMemory(const uint8_t* data, size_t size) {
         error_ = "no data";
         return false;
     }
+    if (isJpeg(data, size) && !jpegHuffmanTablesFit(data, size)) {
+        error_ = "bad DHT header";
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) &&
+        static_cast<long long>(w) * h > kMaxPixels) {
+        error_ = "picture too large";
+        return false;
+    }
     stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!decoded) {
+        // Some of stb's failures leave the reason empty; a failure still says it failed.
         const char* reason = stbi_failure_reason();
-        error_ = reason ? reason : "unknown format";
+        error_ = reason && *reason ? reason : "unknown format";
+        return false;
+    }
+    if (w <= 0 || h <= 0) {  // stb accepts a BMP of no rows; a picture has pixels
+        stbi_image_free(decoded);
+        error_ = "no pixels";
         return false;
     }
     pixels_.assign(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

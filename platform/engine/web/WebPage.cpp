@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <utility>
 
 #include "engine/net/Url.h"
@@ -213,14 +214,19 @@ void WebPage::draw_background(litehtml::uint_ptr, const litehtml::background_pai
 }
 
 void WebPage::draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& box, bool) {
-    auto side = [&](const litehtml::border& b, litehtml::position area) {
+    // A page's CSS may give any width (a border of -2147483648 px arrives as it is): the sides are
+    // worked out wide and brought back into range.
+    auto narrow = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    auto side = [&](const litehtml::border& b, long long x, long long y, long long w, long long h) {
         if (b.width <= 0 || b.style == litehtml::border_style_none || b.style == litehtml::border_style_hidden) return;
-        addBox(area, b.color);
+        addBox({narrow(x), narrow(y), narrow(w), narrow(h)}, b.color);
     };
-    side(borders.top, {box.x, box.y, box.width, borders.top.width});
-    side(borders.bottom, {box.x, box.bottom() - borders.bottom.width, box.width, borders.bottom.width});
-    side(borders.left, {box.x, box.y, borders.left.width, box.height});
-    side(borders.right, {box.right() - borders.right.width, box.y, borders.right.width, box.height});
+    const long long bottom = static_cast<long long>(box.y) + box.height;
+    const long long right = static_cast<long long>(box.x) + box.width;
+    side(borders.top, box.x, box.y, box.width, borders.top.width);
+    side(borders.bottom, box.x, bottom - borders.bottom.width, box.width, borders.bottom.width);
+    side(borders.left, box.x, box.y, borders.left.width, box.height);
+    side(borders.right, right - borders.right.width, box.y, borders.right.width, box.height);
 }
 
 void WebPage::set_caption(const litehtml::tchar_t*) {}
