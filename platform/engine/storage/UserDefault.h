@@ -2,7 +2,8 @@
 // The app's key-value settings, kept in "UserDefault.xml" in the writable folder.
 //
 // Write-through: every set rewrites the whole file atomically, so a value survives the process being
-// killed right after the set. Values keep their type; reading one as another type gives the default.
+// killed right after the set. A set of the value a key already holds writes nothing, unless an earlier
+// write failed. Values keep their type; reading one as another type gives the default.
 // Loaded lazily on first use from the writable folder current at that moment; a file that does not parse
 // is set aside as "UserDefault.xml.damaged" and the store starts empty.
 //
@@ -58,6 +59,7 @@ private:
     bool loaded_ = false;
     std::string path_;
     std::map<std::string, Value> values_;
+    bool unsaved_ = false;  // the last write failed: the file lags behind values_
 };
 
 }  // namespace engine
