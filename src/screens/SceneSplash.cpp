@@ -114,6 +114,8 @@ void SceneSplash::sendPings() {
 
 void SceneSplash::keepBooks() {
     auto& store = engine::UserDefault::instance();
+    // One durable write for the whole bookkeeping, before the first frame, instead of one per key.
+    engine::UserDefault::WriteBatch batch;
     const int forceUnzip = ZolebUserData::LoadIntData("FORCE_UNZIP", 0);
     const float archiveSize = static_cast<float>(engine::FileUtils::instance().getFileSize(kArchive));
     const float storedSize = ZolebUserData::LoadFloatData("ZIP_SIZE", 0);

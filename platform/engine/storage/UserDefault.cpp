@@ -215,13 +215,42 @@ void UserDefault::setValue(const std::string& key, Value value) {
         // flags several times.
         if (!unsaved_ && it != values_.end() && sameValue(it->second, value)) return;
         values_[key] = std::move(value);
+        if (openBatches_ > 0) {
+            batchChanged_ = true;
+            return;
+        }
         text = serializeLocked();
         path = path_;
     }
+    saveText(text, path, "'" + key + "'");
+}
+
+void UserDefault::saveText(const std::string& text, const std::string& path, const std::string& what) {
     const bool saved = FileUtils::instance().writeStringToFile(text, path);
-    if (!saved) ENGINE_LOGE(kTag, "cannot save '%s' to %s; kept in memory only", key.c_str(), path.c_str());
+    if (!saved) ENGINE_LOGE(kTag, "cannot save %s to %s; kept in memory only", what.c_str(), path.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     unsaved_ = !saved;
+}
+
+UserDefault::WriteBatch::WriteBatch() {
+    UserDefault& store = instance();
+    std::lock_guard<std::mutex> lock(store.mutex_);
+    ++store.openBatches_;
+}
+
+UserDefault::WriteBatch::~WriteBatch() {
+    UserDefault& store = instance();
+    std::lock_guard<std::mutex> writeLock(store.writeMutex_);
+    std::string text;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(store.mutex_);
+        if (--store.openBatches_ > 0 || !store.batchChanged_) return;
+        store.batchChanged_ = false;
+        text = store.serializeLocked();
+        path = store.path_;
+    }
+    store.saveText(text, path, "a batch of settings");
 }
 
 template <typename T>
@@ -265,6 +294,7 @@ void UserDefault::reload() {
     values_.clear();
     path_.clear();
     unsaved_ = false;
+    batchChanged_ = false;
 }
 
 std::string UserDefault::filePath() {

@@ -199,6 +199,38 @@ TEST_F(UserDefaultTest, AfterAFailedWriteTheSameValueIsWrittenAgain) {
     EXPECT_EQ(store().getIntegerForKey("x", 0), 9);
 }
 
+TEST_F(UserDefaultTest, ABatchWritesItsSetsOnceWhenTheOutermostBatchCloses) {
+    store().setIntegerForKey("kept", 1);
+    const std::string before = readFileRaw(storePath());
+    {
+        UserDefault::WriteBatch outer;
+        store().setBoolForKey("assetLoaded", false);
+        {
+            UserDefault::WriteBatch inner;
+            store().setIntegerForKey("FORCE_UNZIP", 13);
+        }
+        store().setStringForKey("APP_VERSION", "2.0");
+        EXPECT_EQ(store().getIntegerForKey("FORCE_UNZIP", 0), 13) << "read back at once";
+        EXPECT_EQ(readFileRaw(storePath()), before) << "a kill now leaves the file as before the batch";
+    }
+    useFolder(tmp_.path());
+    EXPECT_EQ(store().getIntegerForKey("kept", 0), 1);
+    EXPECT_FALSE(store().getBoolForKey("assetLoaded", true));
+    EXPECT_EQ(store().getIntegerForKey("FORCE_UNZIP", 0), 13);
+    EXPECT_EQ(store().getStringForKey("APP_VERSION", ""), "2.0");
+    // A batch that changes nothing writes nothing; sets after it write through again.
+    struct stat unchanged {};
+    ASSERT_EQ(::stat(storePath().c_str(), &unchanged), 0);
+    { UserDefault::WriteBatch idle; }
+    struct stat after {};
+    ASSERT_EQ(::stat(storePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, unchanged.st_ino);
+    store().setIntegerForKey("kept", 2);
+    EXPECT_NE(readFileRaw(storePath()).find("kept"), std::string::npos);
+    useFolder(tmp_.path());
+    EXPECT_EQ(store().getIntegerForKey("kept", 0), 2);
+}
+
 TEST_F(UserDefaultTest, LoadsAHandWrittenFileLazily) {
     writeFileRaw(storePath(),
                  "<?xml version=\"1.0\"?>\n"
