@@ -515,7 +515,10 @@ TEST_F(SplashTest, SlowDecodingKeepsTheStepsInOrderAndShowsEverySeventhInTurn) {
     };
     std::vector<Shown> shown;
     double fullAt = -1;
-    for (int f = 0; f < 120 && !dynamic_cast<engine::TransitionFade*>(runningScene()); ++f) {
+    // Frames wait for the decoding queue up to the engine clock's limit; a slower machine (a sanitizer
+    // build) only takes more frames, so the bound is real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!dynamic_cast<engine::TransitionFade*>(runningScene()) && std::chrono::steady_clock::now() < deadline) {
         frame();
         const float percent = layer->loadingBar->getPercentage();
         if (percent == (shown.empty() ? 0.0f : shown.back().percent)) continue;
