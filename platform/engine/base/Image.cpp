@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace engine {
@@ -51,6 +52,25 @@ bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
     return true;
 }
 
+bool isPng(const uint8_t* data, size_t size) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= 8 && std::equal(kSignature, kSignature + 8, data);
+}
+
+// stb grows its buffer for a PNG's pixel data to what each data chunk claims before it reads the chunk,
+// so a few bytes claiming a 2 GB chunk reserve 2 GB. Says whether every chunk's data lies inside the
+// file; a cut-short header or a missing checksum is stb's to judge.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    for (size_t at = 8; at + 8 <= size;) {
+        const size_t length = (static_cast<size_t>(data[at]) << 24) | (static_cast<size_t>(data[at + 1]) << 16) |
+                              (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (length > size - at - 8) return false;
+        if (std::equal(data + at + 4, data + at + 8, "IEND")) return true;
+        at += 12 + length;  // length, type, data, checksum
+    }
+    return true;
+}
+
 // A decoder reserves 4 bytes a pixel (a GIF three times that) before the data proves anything, so a
 // picture that claims more pixels than a 4096 x 4096 texture is refused unread: a few bytes of header
 // must not ask for gigabytes.
@@ -68,6 +88,10 @@ bool Image::initWithMemory(const uint8_t* data, size_t size) {
     }
     if (isJpeg(data, size) && !jpegHuffmanTablesFit(data, size)) {
         error_ = "bad DHT header";
+        return false;
+    }
+    if (isPng(data, size) && !pngChunksFit(data, size)) {
+        error_ = "PNG chunk longer than the file";
         return false;
     }
     int w = 0, h = 0, channels = 0;

@@ -134,6 +134,33 @@ TEST(ImageTest, APictureOfMoreThan4096By4096PixelsIsRefusedUnread) {
     EXPECT_NE(image.error(), "picture too large");
 }
 
+TEST(ImageTest, APngChunkClaimingMoreBytesThanTheFileIsRefusedUnread) {
+    Bytes png;
+    const std::uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<Bytes*>(context);
+            bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &png, 2, 2, 4, rgba, 8);
+    engine::Image whole;
+    ASSERT_TRUE(whole.initWithMemory(png.data(), png.size()));
+
+    // Before the end chunk: a second data chunk that claims about 2 GB and brings 4 bytes.
+    const Bytes claim = {0x7F, 0xFF, 0xFF, 0xF0, 'I', 'D', 'A', 'T', 1, 2, 3, 4};
+    Bytes bad = png;
+    bad.insert(bad.end() - 12, claim.begin(), claim.end());
+    engine::Image image;
+    EXPECT_FALSE(image.initWithMemory(bad.data(), bad.size()));
+    EXPECT_EQ(image.error(), "PNG chunk longer than the file");
+
+    // The end chunk's checksum cut off is still the decoder's to judge.
+    const Bytes noChecksum(png.begin(), png.end() - 4);
+    engine::Image cut;
+    cut.initWithMemory(noChecksum.data(), noChecksum.size());
+    EXPECT_NE(cut.error(), "PNG chunk longer than the file");
+}
+
 TEST(ImageTest, EveryRefusalSaysWhy) {
     const Bytes pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     // A 2 x 2 PNG whose pixel data stops after its first bytes, then zeros.
