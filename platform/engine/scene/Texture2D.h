@@ -2,10 +2,10 @@
 // A picture ready for drawing. Pixels are decoded on the CPU when the texture is made, so its size is
 // known without a GL context; the renderer uploads them lazily on first draw.
 //
-// A texture read from a file gives up its CPU copy once the renderer has uploaded it (the GL copy is
-// the one drawn; keeping both doubled the memory of every sheet). Whatever asks for its pixels again
-// (a new context, a read-back) has them decoded again from the file. Pixels made up in memory (labels,
-// generated pictures) have no file to come back from and are kept.
+// A texture read from a file gives up its CPU copy once the renderer has uploaded it: GL's copy is the
+// one drawn, and keeping both would double the memory of every sheet. Whatever asks for its pixels
+// again (a new context, a read-back) has them decoded again from the file. Pixels made up in memory
+// (labels, generated pictures) have no file to come back from and are kept.
 //
 // Pixels are kept as RGBA8 with PREMULTIPLIED alpha (colour already multiplied by alpha), top row
 // first. The renderer therefore blends textures with BlendFunc::kAlphaPremultiplied (ONE,
@@ -68,7 +68,7 @@ public:
     // Premultiplied RGBA of one pixel; (0, 0) is the top-left. Transparent outside the picture.
     Color4B pixelAt(int x, int y) const;
     // Drops the CPU copy of a texture read from a file (the size stays); keeps made-up pixels. True when
-    // it dropped them or had none.
+    // it dropped them or had none. Main thread, like getPixels().
     bool releasePixels();
     // Whether the CPU copy is in memory now.
     bool hasPixels() const { return !pixels_.empty(); }
