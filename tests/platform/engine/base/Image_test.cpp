@@ -108,6 +108,29 @@ TEST(ImageTest, AJpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
     EXPECT_NE(image.error(), "bad DHT header");
 }
 
+TEST(ImageTest, AJpegScanWithAHuffmanTableNoSegmentDefinedIsRefused) {
+    const Bytes jpeg = gradientJpeg();
+    const Bytes startOfScan = {0xFF, 0xDA};
+    const auto sos = std::search(jpeg.begin(), jpeg.end(), startOfScan.begin(), startOfScan.end());
+    ASSERT_NE(sos, jpeg.end());
+    // The first component's tables byte: DC table number, then AC table number. The picture defines
+    // tables 0 and 1 of each kind.
+    const auto tables = static_cast<std::size_t>(sos - jpeg.begin()) + 6;
+    for (std::uint8_t undefined : {0x20, 0x02, 0x33}) {
+        Bytes bad = jpeg;
+        bad[tables] = undefined;
+        engine::Image image;
+        EXPECT_FALSE(image.initWithMemory(bad.data(), bad.size())) << int(undefined);
+        EXPECT_EQ(image.error(), "undefined Huffman table") << int(undefined);
+    }
+    // The other defined tables are the decoder's to use.
+    Bytes other = jpeg;
+    other[tables] = 0x11;
+    engine::Image image;
+    image.initWithMemory(other.data(), other.size());
+    EXPECT_NE(image.error(), "undefined Huffman table");
+}
+
 TEST(ImageTest, APictureOfMoreThan4096By4096PixelsIsRefusedUnread) {
     // GIF and PNG headers that claim their size; the data after them would never do.
     auto gif = [](int width, int height) {
