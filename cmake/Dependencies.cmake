@@ -12,6 +12,7 @@ pkg_check_modules(dep_egl REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(dep_freetype REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(dep_stb REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(dep_pugixml REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(dep_gumbo REQUIRED IMPORTED_TARGET gumbo)
 
 # HTML and CSS layout of the web view (Debian's liblitehtml-dev, with gumbo for parsing).
 find_package(litehtml REQUIRED CONFIG)
@@ -29,6 +30,7 @@ add_library(dep::egl ALIAS PkgConfig::dep_egl)
 add_library(dep::freetype ALIAS PkgConfig::dep_freetype)
 add_library(dep::stb ALIAS PkgConfig::dep_stb)
 add_library(dep::pugixml ALIAS PkgConfig::dep_pugixml)
+add_library(dep::gumbo ALIAS PkgConfig::dep_gumbo)
 add_library(dep::litehtml ALIAS litehtml)
 
 # The host VM: Debian's default JDK, so a fresh machine and this one agree.

@@ -13,16 +13,28 @@ BitmapAtlas::~BitmapAtlas() {
 uint32_t BitmapAtlas::name() {
     if (name_) return name_;
     glGenTextures(1, &name_);
-    glBindTexture(GL_TEXTURE_2D, name_);
-    // Cleared once so any pixel never written reads transparent.
-    std::vector<uint8_t> clearPixels(static_cast<size_t>(kSide) * kSide * 4, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixels.data());
+    allocate();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return name_;
+}
+
+void BitmapAtlas::allocate() {
+    glBindTexture(GL_TEXTURE_2D, name_);
+    // Cleared once so any pixel never written reads transparent.
+    std::vector<uint8_t> clearPixels(static_cast<size_t>(kSide) * height_ * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixels.data());
+}
+
+bool BitmapAtlas::grow() {
+    if (height_ >= kSide) return false;
+    height_ = height_ * 2 > kSide ? kSide : height_ * 2;
+    if (name_) allocate();
+    clear();
+    return true;
 }
 
 bool BitmapAtlas::place(int width, int height, const uint8_t* rgba, Rect& placedPixels) {
@@ -33,7 +45,7 @@ bool BitmapAtlas::place(int width, int height, const uint8_t* rgba, Rect& placed
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h > kSide) return false;
+    if (shelfY_ + h > height_) return false;
     int x = shelfX_, y = shelfY_;
     shelfX_ += w;
     if (h > shelfHeight_) shelfHeight_ = h;

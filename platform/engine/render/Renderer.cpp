@@ -212,6 +212,7 @@ void Renderer::renderFrame(Scene& scene) {
 }
 
 void Renderer::beginFrame() {
+    ++frameNumber_;
     drawCalls_ = 0;
     clips_.clear();
     stencilRef_ = stencilMask_ = 0;
@@ -571,7 +572,8 @@ uint32_t Renderer::textureName(const Texture2DPtr& texture) {
     }
     // Batches queued before may use the texture about to change.
     if (name) flush();
-    if (!name || !ownedNames_.count(name)) {
+    const bool fresh = !name || !ownedNames_.count(name);
+    if (fresh) {
         glGenTextures(1, &name);
         if (!name) return 0;
         ownedNames_.insert(name);
@@ -581,9 +583,18 @@ uint32_t Renderer::textureName(const Texture2DPtr& texture) {
         uploaded_.push_back(texture);
     }
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->getPixels().data());
+    // A new name, or new pixels; a change of filtering alone keeps what GL has.
+    if (fresh || texture->needsPixelUpload()) {
+        const size_t size = static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+        const std::vector<uint8_t>& pixels = texture->getPixels();
+        // A file that no longer reads (logged by the texture) draws transparent, not undefined memory.
+        const std::vector<uint8_t> blank(pixels.size() == size ? 0 : size, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.size() == size ? pixels.data() : blank.data());
+        // GL holds the picture now; a texture read from a file can read it again when it must.
+        texture->releasePixels();
+    }
     GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -618,9 +629,12 @@ void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::fu
         if (view.width <= BitmapAtlas::kMaxPicture && view.height <= BitmapAtlas::kMaxPicture) {
             bool placed = atlas_.place(view.width, view.height, view.rgba, held.atlasPixels);
             if (!placed) {
-                // Full: start the atlas over. What is already queued from it goes out first.
+                // Full: start the atlas over. What is already queued from it goes out first. Full again
+                // a frame after the last start: what is shown does not fit, so a taller atlas if any.
                 flush();
-                atlas_.clear();
+                const bool again = atlasClearedInFrame_ != 0 && atlasClearedInFrame_ + 1 >= frameNumber_;
+                if (!again || !atlas_.grow()) atlas_.clear();
+                atlasClearedInFrame_ = frameNumber_;
                 placed = atlas_.place(view.width, view.height, view.rgba, held.atlasPixels);
             }
             held.inAtlas = placed;
@@ -644,9 +658,9 @@ void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::fu
         drawTexturedRect(held.texture, transform, rect, whole, color, BlendFunc::kAlphaPremultiplied);
         return;
     }
-    constexpr float side = BitmapAtlas::kSide;
+    const auto wide = static_cast<float>(atlas_.width()), high = static_cast<float>(atlas_.height());
     const Rect& a = held.atlasPixels;
-    float u0 = a.minX() / side, u1 = a.maxX() / side, vTop = a.minY() / side, vBottom = a.maxY() / side;
+    float u0 = a.minX() / wide, u1 = a.maxX() / wide, vTop = a.minY() / high, vBottom = a.maxY() / high;
     const Vec2 p[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.minX(), rect.maxY()},
                        {rect.maxX(), rect.maxY()}};
     const Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};

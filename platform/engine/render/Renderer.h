@@ -215,6 +215,9 @@ private:
     };
     std::unordered_map<const Node*, NodeBitmap> nodeBitmaps_;
     BitmapAtlas atlas_;
+    // Frames begun so far, and the one in which the atlas was last started over (0: never).
+    uint64_t frameNumber_ = 0;
+    uint64_t atlasClearedInFrame_ = 0;
     Texture2DPtr dot_;
     unsigned framesSincePrune_ = 0;
 

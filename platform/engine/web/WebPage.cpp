@@ -1,9 +1,13 @@
 #include "engine/web/WebPage.h"
 
+#include <gumbo.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/net/Url.h"
 #include "engine/scene/Label.h"
@@ -61,12 +65,56 @@ litehtml::context& sharedContext() {
     return *context;
 }
 
+// litehtml builds a table's grid from the spans as written, so one cell claiming millions of columns
+// takes gigabytes. Spans past the limits browsers apply (1000 columns, 65534 rows) are written at those
+// limits; the cells are found with the parser litehtml reads the page with, so both see one page.
+std::string withTableSpansCapped(const std::string& html) {
+    // litehtml reads the text up to its first NUL.
+    const std::string_view text(html.c_str());
+    struct Edit {
+        size_t at, length;
+        unsigned cap;
+    };
+    std::vector<Edit> edits;
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, text.data(), text.size());
+    std::vector<const GumboNode*> todo = {output->root};
+    while (!todo.empty()) {
+        const GumboNode* node = todo.back();
+        todo.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
+        const GumboElement& element = node->v.element;
+        for (unsigned i = 0; i < element.children.length; ++i)
+            todo.push_back(static_cast<const GumboNode*>(element.children.data[i]));
+        if (element.tag != GUMBO_TAG_TD && element.tag != GUMBO_TAG_TH) continue;
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+            const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+            const std::string_view name(attribute->name);
+            const unsigned cap = name == "colspan" ? 1000 : name == "rowspan" ? 65534 : 0;
+            if (cap == 0) continue;
+            // The number the value starts with, after spaces, as browsers read it.
+            const char* digit = attribute->value;
+            while (std::isspace(static_cast<unsigned char>(*digit))) ++digit;
+            unsigned long long value = 0;
+            for (; std::isdigit(static_cast<unsigned char>(*digit)) && value <= cap; ++digit)
+                value = value * 10 + static_cast<unsigned>(*digit - '0');
+            const GumboStringPiece& written = attribute->original_value;
+            if (value > cap && written.data >= text.data() && written.data + written.length <= text.data() + text.size())
+                edits.push_back({static_cast<size_t>(written.data - text.data()), written.length, cap});
+        }
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    std::string capped(text);
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+    for (const Edit& edit : edits) capped.replace(edit.at, edit.length, std::to_string(edit.cap));
+    return capped;
+}
+
 Color4B colourOf(litehtml::web_color c) { return Color4B(c.red, c.green, c.blue, c.alpha); }
 
 }  // namespace
 
 WebPage::WebPage(WebView& view, const std::string& url, const std::string& html) : view_(view), baseUrl_(url) {
-    document_ = litehtml::document::createFromUTF8(html.c_str(), this, &sharedContext());
+    document_ = litehtml::document::createFromUTF8(withTableSpansCapped(html).c_str(), this, &sharedContext());
 }
 
 WebPage::~WebPage() { document_.reset(); }

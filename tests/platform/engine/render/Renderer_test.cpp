@@ -19,6 +19,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "support/RenderFixture.h"
 #include "support/TempFolder.h"
 
@@ -187,6 +188,30 @@ TEST_F(RenderTest, TextureIsUploadedOnFirstDrawAndAgainWhenItChanges) {
     std::vector<uint8_t> blue{0, 0, 255, 255};
     texture->updateWithRGBA(1, 1, blue);
     EXPECT_TRUE(near(pixel(draw(), 8, 8), kBlue));
+}
+
+TEST_F(RenderTest, AFilesTextureKeepsOnlyItsGLCopyAndStillDraws) {
+    START_OR_SKIP(16, 16, 16, 16);
+    testutil::TempFolder folder;
+    const std::string path = folder.path() + "red.png";
+    testutil::writePng(path, 1, 1, kRed);
+    auto texture = TextureCache::instance().addImage(path);
+    ASSERT_NE(texture, nullptr);
+    texture->setAliasTexParameters();
+    scene_->addChild(spriteAt(texture, {8, 8}, 16));
+    EXPECT_TRUE(near(pixel(draw(), 8, 8), kRed));
+    EXPECT_FALSE(texture->hasPixels()) << "the CPU copy goes once GL has the picture";
+    // A change of filtering alone does not read the file again.
+    texture->setAntiAliasTexParameters();
+    EXPECT_TRUE(near(pixel(draw(), 8, 8), kRed));
+    EXPECT_FALSE(texture->hasPixels());
+    // A renderer of a new context reads it again to upload it there.
+    renderer_ = std::make_unique<Renderer>();
+    renderer_->setTarget(context_->framebuffer(), 16, 16);
+    EXPECT_EQ(texture->getGLName(), 0u);
+    EXPECT_TRUE(near(pixel(draw(), 8, 8), kRed));
+    EXPECT_FALSE(texture->hasPixels());
+    TextureCache::instance().removeTextureForKey(path);
 }
 
 TEST_F(RenderTest, RotatedFrameShowsThePictureTurnedBackUpright) {
@@ -394,6 +419,25 @@ TEST_F(RenderTest, LabelShowsItsNewTextAfterAChange) {
     Rect box = label->getBoundingBox();
     EXPECT_GT(coverage(wide, box).inside, 2 * coverage(dash, box).inside);
     EXPECT_EQ(coverage(wide, box).outside, 0);
+}
+
+TEST_F(RenderTest, LabelsThatOverflowTheAtlasGetATallerOneAndOneDrawCall) {
+    START_OR_SKIP(256, 256, 256, 256);
+    // Thirty pictures of about 650 x 75 pixels: three to a row fill more than the first height.
+    std::vector<LabelPtr> labels;
+    for (int i = 0; i < 30; ++i) {
+        auto label = Label::createWithTTF("WWWWWWWWW" + std::to_string(i), Label::kDefaultSystemFontPath, 60);
+        ASSERT_TRUE(label->hasFont());
+        label->setScale(0.1f);
+        label->setPosition(45.f + 80.f * static_cast<float>(i % 3), 12.f + 24.f * static_cast<float>(i / 3));
+        scene_->addChild(label);
+        labels.push_back(label);
+    }
+    ASSERT_GT(10 * (labels[0]->getContentSize().height + 2), BitmapAtlas::kFirstHeight);
+    Image image;
+    for (int frame = 0; frame < 3; ++frame) image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    for (const auto& label : labels) EXPECT_GT(coverage(image, label->getBoundingBox()).inside, 5);
 }
 
 // --- particles ---

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "SceneFixtures.h"
 #include "engine/scene/TextureCache.h"
 #include "support/LogCapture.h"
@@ -70,16 +72,73 @@ TEST_F(TextureTest, RawPixelsOfTheWrongSizeAreRefused) {
 
 TEST_F(TextureTest, ChangesMarkTheTextureForUploadAgain) {
     auto tex = Texture2D::createWithRGBA(1, 1, {1, 2, 3, 255});
+    EXPECT_TRUE(tex->needsPixelUpload());
     tex->setGLName(7);
     tex->markUploaded();
     EXPECT_FALSE(tex->needsUpload());
     tex->setAliasTexParameters();
     EXPECT_TRUE(tex->needsUpload());
+    EXPECT_FALSE(tex->needsPixelUpload()) << "only the filtering changed";
     EXPECT_FALSE(tex->isAntiAlias());
     tex->markUploaded();
     ASSERT_TRUE(tex->updateWithRGBA(2, 1, std::vector<uint8_t>(8, 255)));
     EXPECT_TRUE(tex->needsUpload());
+    EXPECT_TRUE(tex->needsPixelUpload());
     EXPECT_EQ(tex->getPixelsWide(), 2);
+}
+
+// ---- the CPU copy after upload ----
+
+TEST_F(TextureTest, AFilesTextureReleasesItsPixelsAndReadsThemAgainFromTheFile) {
+    // 2 x 1: opaque red left, half-transparent white right.
+    testutil::writePngPixels(asset("pics/pair.png"), 2, 1, {255, 0, 0, 255, 255, 255, 255, 128});
+    auto tex = TextureCache::instance().addImage("pics/pair.png");
+    ASSERT_NE(tex, nullptr);
+    ASSERT_TRUE(tex->hasPixels());
+    EXPECT_TRUE(tex->releasePixels());
+    EXPECT_FALSE(tex->hasPixels());
+    EXPECT_EQ(tex->getContentSize(), (engine::Size{2, 1})) << "the size stays";
+    EXPECT_EQ(tex->pixelAt(0, 0), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(tex->pixelAt(1, 0), (Color4B{128, 128, 128, 128})) << "premultiplied as on the first read";
+    EXPECT_TRUE(tex->hasPixels());
+    EXPECT_EQ(tex->getPixels().size(), 2u * 1u * 4u);
+}
+
+TEST_F(TextureTest, PixelsWithNoFileBehindThemAreKept) {
+    auto madeUp = Texture2D::createWithRGBA(1, 1, {0, 255, 0, 255});
+    EXPECT_FALSE(madeUp->releasePixels());
+    EXPECT_TRUE(madeUp->hasPixels());
+    // A file's texture drawn over with other pixels (as labels redraw) keeps those.
+    writePng(asset("pics/redrawn.png"), 1, 1, {255, 0, 0, 255});
+    auto redrawn = TextureCache::instance().addImage("pics/redrawn.png");
+    ASSERT_NE(redrawn, nullptr);
+    ASSERT_TRUE(redrawn->updateWithRGBA(1, 1, {0, 0, 255, 255}));
+    EXPECT_FALSE(redrawn->releasePixels());
+    EXPECT_EQ(redrawn->pixelAt(0, 0), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(TextureTest, AFileGoneOrChangedInSizeGivesNoPixelsAndSaysSo) {
+    struct Case {
+        const char* name;
+        bool remove;  // else written again at another size
+    };
+    const Case cases[] = {{"pics/gone.png", true}, {"pics/resized.png", false}};
+    for (const auto& c : cases) {
+        writePng(asset(c.name), 3, 3, {255, 0, 0, 255});
+        auto tex = TextureCache::instance().addImage(c.name);
+        ASSERT_NE(tex, nullptr) << c.name;
+        ASSERT_TRUE(tex->releasePixels());
+        if (c.remove)
+            std::remove(asset(c.name).c_str());
+        else
+            writePng(asset(c.name), 5, 2, {255, 0, 0, 255});
+        LogCapture log;
+        EXPECT_EQ(tex->pixelAt(1, 1), (Color4B{0, 0, 0, 0})) << c.name;
+        EXPECT_TRUE(tex->getPixels().empty()) << c.name;
+        EXPECT_EQ(tex->getPixelsWide(), 3) << c.name;
+        ASSERT_FALSE(log.lines().empty()) << c.name;
+        EXPECT_NE(log.lines()[0].find(c.name), std::string::npos) << log.lines()[0];
+    }
 }
 
 TEST_F(TextureTest, DestroyingAnUploadedTextureHandsItsNameToTheReleaseHook) {
