@@ -169,7 +169,6 @@ Renderer::Renderer() {
         glDeleteTextures(1, &name);
     });
     vertices_.reserve(4096);
-    indices_.reserve(6144);
 }
 
 Renderer::~Renderer() {
@@ -216,10 +215,7 @@ void Renderer::beginFrame() {
     clips_.clear();
     stencilRef_ = stencilMask_ = 0;
     drawingStencil_ = false;
-    vertices_.clear();
-    indices_.clear();
-    commands_.clear();
-    open_ = Batch();
+    discardQueued();
     lastTexture_ = nullptr;
     lastName_ = 0;
     if (!valid()) return;
@@ -268,66 +264,92 @@ Color4B Renderer::shade(Color4B color, BlendFunc blend) const {
     return {mul8(color.r, color.a), mul8(color.g, color.a), mul8(color.b, color.a), color.a};
 }
 
-Vertex* Renderer::prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, bool quad) {
+bool Renderer::Batch::overlaps(const Box& box) const {
+    if (!bounds.near(box)) return false;
+    for (const Box& d : draws)
+        if (d.near(box)) return true;
+    return false;
+}
+
+Renderer::Batch& Renderer::prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, bool quad,
+                                   const Box& box) {
     // Only a stencil pass with an alpha threshold needs the discarding program.
-    float threshold = drawingStencil_ ? stencilThreshold_ : 1.f;
-    bool sameState = open_.vertexCount > 0 && texture == open_.texture && blend == open_.blend &&
-                     threshold == open_.threshold;
-    if (!sameState || open_.vertexCount + vertexCount > kMaxBatchVertices) {
-        closeBatch();
-        open_.texture = texture;
-        open_.blend = blend;
-        open_.threshold = threshold;
-        open_.firstVertex = vertices_.size();
-        open_.firstIndex = indices_.size();
-        open_.quads = true;
+    const float threshold = drawingStencil_ ? stencilThreshold_ : 1.f;
+    // The latest open batch of this state, unless a batch after it holds a draw this one overlaps.
+    Batch* batch = nullptr;
+    for (size_t k = batchCount_; k-- > openFrom_;) {
+        Batch& b = batches_[k];
+        if (b.texture == texture && b.blend == blend && b.threshold == threshold &&
+            b.vertices.size() + vertexCount <= kMaxBatchVertices) {
+            batch = &b;
+            break;
+        }
+        if (b.overlaps(box)) break;
     }
-    if (!quad && open_.quads) {
-        // A triangle list joins: the quads so far get their indices written out.
-        open_.quads = false;
-        for (size_t q = 0; q < open_.vertexCount / 4; ++q) appendQuadIndices(static_cast<uint16_t>(q * 4));
-    } else if (quad && !open_.quads) {
-        appendQuadIndices(static_cast<uint16_t>(open_.vertexCount));
-    }
-    size_t at = vertices_.size();
-    vertices_.resize(at + vertexCount);
-    open_.vertexCount += vertexCount;
-    return vertices_.data() + at;
-}
-
-void Renderer::appendQuadIndices(uint16_t base) {
-    for (uint16_t i : kQuad) indices_.push_back(static_cast<uint16_t>(base + i));
-}
-
-void Renderer::closeBatch() {
-    if (open_.vertexCount == 0) return;
-    open_.indexCount = open_.quads ? open_.vertexCount / 4 * 6 : indices_.size() - open_.firstIndex;
-    if (open_.indexCount > 0) {
+    if (!batch) {
+        if (batchCount_ == batches_.size()) batches_.emplace_back();
+        batch = &batches_[batchCount_];
+        batch->texture = texture;
+        batch->blend = blend;
+        batch->threshold = threshold;
+        batch->quads = true;
+        batch->bounds = box;
         Command command;
         command.draw = true;
-        command.batch = open_;
+        command.batch = batchCount_++;
         commands_.push_back(command);
-        ++drawCalls_;
     }
-    open_ = Batch();
+    const auto base = static_cast<uint16_t>(batch->vertices.size());
+    if (!quad && batch->quads) {
+        // A triangle list joins: the quads so far get their indices written out.
+        batch->quads = false;
+        for (uint16_t q = 0; q < base; q = static_cast<uint16_t>(q + 4))
+            for (uint16_t i : kQuad) batch->indices.push_back(static_cast<uint16_t>(q + i));
+    } else if (quad && !batch->quads) {
+        for (uint16_t i : kQuad) batch->indices.push_back(static_cast<uint16_t>(base + i));
+    }
+    batch->vertices.resize(base + vertexCount);
+    batch->draws.push_back(box);
+    Box& u = batch->bounds;
+    u = {std::min(u.minX, box.minX), std::min(u.minY, box.minY), std::max(u.maxX, box.maxX),
+         std::max(u.maxY, box.maxY)};
+    return *batch;
 }
 
+void Renderer::closeBatches() { openFrom_ = batchCount_; }
+
 void Renderer::record(const StencilStep& step) {
-    closeBatch();
+    closeBatches();
     Command command;
     command.stencil = step;
     commands_.push_back(command);
 }
 
+void Renderer::discardQueued() {
+    for (size_t k = 0; k < batchCount_; ++k) {
+        batches_[k].vertices.clear();
+        batches_[k].indices.clear();
+        batches_[k].draws.clear();
+    }
+    batchCount_ = openFrom_ = 0;
+    commands_.clear();
+}
+
 void Renderer::flush() {
-    closeBatch();
     if (!valid() || commands_.empty()) {
-        vertices_.clear();
-        indices_.clear();
-        commands_.clear();
+        discardQueued();
         return;
     }
     // One upload of the vertices (and of the indices of triangle lists) for all the batches.
+    vertices_.clear();
+    indices_.clear();
+    for (size_t k = 0; k < batchCount_; ++k) {
+        Batch& b = batches_[k];
+        b.firstVertex = vertices_.size();
+        b.firstIndex = indices_.size();
+        vertices_.insert(vertices_.end(), b.vertices.begin(), b.vertices.end());
+        if (!b.quads) indices_.insert(indices_.end(), b.indices.begin(), b.indices.end());
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
@@ -348,7 +370,10 @@ void Renderer::flush() {
             applyStencilStep(command.stencil);
             continue;
         }
-        const Batch& b = command.batch;
+        const Batch& b = batches_[command.batch];
+        const size_t indexCount = b.quads ? b.vertices.size() / 4 * 6 : b.indices.size();
+        if (indexCount == 0) continue;
+        ++drawCalls_;
         uint32_t texture = b.texture ? b.texture : whiteTexture_;
         if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
         if (b.threshold != threshold) {
@@ -368,30 +393,36 @@ void Renderer::flush() {
         uint32_t indices = b.quads ? quadIndexBuffer_ : indexBuffer_;
         if (indices != boundIndices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boundIndices = indices);
         const size_t firstIndex = b.quads ? 0 : b.firstIndex;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
     }
     if (threshold < 1.f) glUseProgram(plain_.id);
-    vertices_.clear();
-    indices_.clear();
-    commands_.clear();
+    discardQueued();
 }
 
-bool Renderer::offView(const Vertex* v, size_t count) const {
-    bool left = true, right = true, below = true, above = true;
-    for (size_t i = 0; i < count; ++i) {
-        left = left && v[i].x < 0.f;
-        right = right && v[i].x > viewWidth_;
-        below = below && v[i].y < 0.f;
-        above = above && v[i].y > viewHeight_;
+bool Renderer::showsPixels(const Box& b) const {
+    // No area covers no pixel; wholly outside the design area, the viewport clips every pixel. Either
+    // way the draw would only split batches.
+    return b.maxX > b.minX && b.maxY > b.minY && b.maxX >= 0.f && b.minX <= viewWidth_ && b.maxY >= 0.f &&
+           b.minY <= viewHeight_;
+}
+
+Renderer::Box Renderer::boxAround(const Vertex* v, size_t count) {
+    Box box{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (size_t i = 1; i < count; ++i) {
+        box.minX = std::min(box.minX, v[i].x);
+        box.minY = std::min(box.minY, v[i].y);
+        box.maxX = std::max(box.maxX, v[i].x);
+        box.maxY = std::max(box.maxY, v[i].y);
     }
-    return left || right || below || above;
+    return box;
 }
 
 void Renderer::addQuad(uint32_t texture, BlendFunc blend, const Vertex quad[4]) {
-    // Wholly outside the design area: the viewport would clip every pixel, and it would only split batches.
-    if (offView(quad, 4)) return;
-    std::copy(quad, quad + 4, prepare(texture, blend, 4, true));
+    const Box box = boxAround(quad, 4);
+    if (!showsPixels(box)) return;
+    Batch& batch = prepare(texture, blend, 4, true, box);
+    std::copy(quad, quad + 4, batch.vertices.end() - 4);
 }
 
 void Renderer::drawColorQuad(const AffineTransform& t, const Rect& r, const Color4B corners[4]) {
@@ -462,8 +493,7 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
         addQuad(name, blend, corners);
         return;
     }
-    Vertex* out = prepare(name, blend, vertexCount, false);
-    const auto base = static_cast<uint16_t>(open_.vertexCount - vertexCount);
+    world_.resize(vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) {
         Vertex v = vertices[i];
         Vec2 w = t.apply({v.x, v.y});
@@ -471,11 +501,16 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
         v.y = w.y;
         if (!texture) v.u = v.v = 0.5f;
         v.color = shade(v.color, blend);
-        out[i] = v;
+        world_[i] = v;
     }
+    const Box box = boxAround(world_.data(), vertexCount);
+    if (!showsPixels(box)) return;
+    Batch& batch = prepare(name, blend, vertexCount, false, box);
+    std::copy(world_.begin(), world_.end(), batch.vertices.end() - static_cast<std::ptrdiff_t>(vertexCount));
+    const auto base = static_cast<uint16_t>(batch.vertices.size() - vertexCount);
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
-        for (size_t k = 0; k < 3; ++k) indices_.push_back(static_cast<uint16_t>(base + indices[i + k]));
+        for (size_t k = 0; k < 3; ++k) batch.indices.push_back(static_cast<uint16_t>(base + indices[i + k]));
     }
 }
 
@@ -511,7 +546,6 @@ Renderer::StencilStep Renderer::testStep() const {
 }
 
 void Renderer::beginClipStencil(bool inverted, float alphaThreshold) {
-    closeBatch();
     stencilThreshold_ = alphaThreshold;
     if (clips_.size() >= 8) {
         ENGINE_LOGW(kTag, "clipping nested deeper than 8 levels; the inner clip is ignored");
@@ -535,7 +569,6 @@ void Renderer::beginClipStencil(bool inverted, float alphaThreshold) {
 
 void Renderer::beginClipContent() {
     if (clips_.empty() || !drawingStencil_) return;
-    closeBatch();
     drawingStencil_ = false;
     stencilThreshold_ = 1.f;
     const ClipLevel& level = clips_.back();
@@ -550,7 +583,6 @@ void Renderer::beginClipContent() {
 void Renderer::endClip() {
     if (clips_.empty()) return;
     if (drawingStencil_) beginClipContent();
-    closeBatch();
     stencilRef_ = clips_.back().previousRef;
     stencilMask_ = clips_.back().previousMask;
     clips_.pop_back();

@@ -245,23 +245,74 @@ TEST_F(RenderTest, SpritesSharingATextureGoOutInOneDrawCall) {
     for (int i = 0; i < 10; ++i) scene_->addChild(spriteAt(b, {float(3 + 6 * i), 30}, 4));
     draw();
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
+}
 
-    scene_->removeAllChildren();
-    for (int i = 0; i < 6; ++i) scene_->addChild(spriteAt(i % 2 ? a : b, {float(3 + 6 * i), 10}, 4));
-    draw();
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 6u);
+// Painter's order decides only where pictures cover the same pixels: a draw joins an earlier batch of
+// its texture unless it overlaps a draw between them. Red and blue 8 x 8 squares, drawn in order.
+TEST_F(RenderTest, DrawsJoinAnEarlierBatchOfTheirTextureOnlyPastDrawsTheyDoNotOverlap) {
+    START_OR_SKIP(64, 32, 64, 32);
+    auto red = makeTexture(1, 1, {kRed});
+    auto blue = makeTexture(1, 1, {kBlue});
+    struct Square {
+        bool red;
+        float x;  // centre; y is 16
+    };
+    struct Case {
+        const char* name;
+        std::vector<Square> squares;
+        unsigned calls;
+        std::vector<std::pair<int, Color4B>> pixels;  // x along the row y = 16
+    } cases[] = {
+        // The second red square lies clear of the blue one: both reds go out first, together.
+        {"apart", {{true, 8}, {false, 14}, {true, 40}}, 2u, {{6, kRed}, {12, kBlue}, {40, kRed}}},
+        // The second red covers part of the blue: it must come after it.
+        {"over the blue", {{true, 8}, {false, 14}, {true, 20}}, 3u, {{6, kRed}, {12, kBlue}, {17, kRed}}},
+        // Half a unit apart is too close to tell apart after rounding: kept in order.
+        {"nearly touching", {{true, 8}, {false, 14}, {true, 22.5f}}, 3u, {{12, kBlue}, {20, kRed}}},
+        // Blue over red, then red and blue alternating clear of each other: one call per texture.
+        {"alternating apart",
+         {{true, 8}, {false, 12}, {true, 28}, {false, 40}, {true, 52}},
+         2u,
+         {{5, kRed}, {9, kBlue}, {28, kRed}, {40, kBlue}, {52, kRed}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->removeAllChildren();
+        for (const Square& q : c.squares) scene_->addChild(spriteAt(q.red ? red : blue, {q.x, 16}, 8));
+        Image image = draw();
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), c.calls);
+        for (const auto& [x, colour] : c.pixels) EXPECT_TRUE(near(pixel(image, x, 16), colour)) << "x " << x;
+    }
 }
 
 TEST_F(RenderTest, ABlendChangeStartsANewBatch) {
     START_OR_SKIP(32, 32, 32, 32);
+    // Overlapping squares of one texture; the middle one additive.
     auto a = makeTexture(1, 1, {kRed});
     scene_->addChild(spriteAt(a, {8, 8}, 4));
-    auto additive = spriteAt(a, {16, 8}, 4);
+    auto additive = spriteAt(a, {10, 8}, 4);
     additive->setBlendFunc(BlendFunc::kAdditive);
     scene_->addChild(additive);
-    scene_->addChild(spriteAt(a, {24, 8}, 4));
+    scene_->addChild(spriteAt(a, {12, 8}, 4));
     draw();
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 3u);
+}
+
+TEST_F(RenderTest, BatchesDoNotReachAcrossAClip) {
+    START_OR_SKIP(64, 32, 64, 32);
+    // One texture throughout, no two squares overlapping: only the clip keeps them apart.
+    auto red = makeTexture(1, 1, {kRed});
+    scene_->addChild(spriteAt(red, {8, 16}, 8));
+    // Clipped to x < 32: the square over the line shows only left of it.
+    auto clip = ClippingNode::create(LayerColor::create({0, 0, 0, 0}, 32, 32));
+    clip->addChild(spriteAt(red, {32, 16}, 16));
+    scene_->addChild(clip);
+    scene_->addChild(spriteAt(red, {52, 16}, 8));
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 8, 16), kRed));
+    EXPECT_TRUE(near(pixel(image, 28, 16), kRed));
+    EXPECT_TRUE(near(pixel(image, 36, 16), kBlack));
+    EXPECT_TRUE(near(pixel(image, 52, 16), kRed));
 }
 
 // --- clipping ---
