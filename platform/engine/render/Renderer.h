@@ -8,17 +8,20 @@
 // Colours are passed straight (not premultiplied), with opacity as alpha. When the blend function's
 // source factor is ONE (textures keep premultiplied alpha) the renderer premultiplies them itself.
 //
-// Batching: each batch is one draw call of one texture, blend function and program. A draw joins the
-// latest batch of its state unless a draw of a later batch overlaps it: drawing it earlier then
-// changes nothing on screen, since painter's order only matters where pictures cover the same pixels.
-// Overlap is judged on world-space bounding boxes, which count as overlapping when less than one
-// design unit apart. Clipping steps (and sending) end the batches open to joining. The frame's
-// batches and clipping steps are queued and sent at its end with one vertex upload (earlier only when
-// a texture they use is about to change); quads share one index buffer uploaded once.
+// Batching: each batch is one draw call of one blend function and program and up to kTextureSlots
+// textures (each vertex says which one it samples, so pictures of several texture packs, labels and
+// plain colours share a call). A draw joins the latest open batch that can take it unless a draw of a
+// later batch overlaps it: drawing it earlier then changes nothing on screen, since painter's order
+// only matters where pictures cover the same pixels. Overlap is judged on world-space bounding boxes,
+// which count as overlapping when less than one design unit apart. Clipping steps (and sending) end
+// the batches open to joining. The frame's batches and clipping steps are queued and sent at its end
+// with one vertex upload (earlier only when a texture they use is about to change); quads share one
+// index buffer uploaded once.
 //
 // Behaviour never depends on drawing: nodes compute everything without a renderer; the draw bodies only
 // read node state. A frame without an installed renderer draws nothing.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +46,7 @@ struct Vertex {
     float x = 0.f, y = 0.f;
     float u = 0.f, v = 0.f;
     Color4B color;
+    uint8_t slot = 0;  // which of its batch's textures it samples; the renderer sets it
 };
 
 class Renderer {
@@ -52,6 +56,9 @@ public:
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // Textures one draw call may sample at most: the fragment units GL ES 2 promises.
+    static constexpr int kTextureSlots = 8;
 
     // False when the shaders could not be built (no context, or no GL ES 2).
     bool valid() const { return program_ != 0; }
@@ -144,7 +151,8 @@ private:
     // lists their own (relative to the batch's first vertex). Kept in a pool: the vectors keep their
     // room from frame to frame.
     struct Batch {
-        uint32_t texture = 0;
+        uint32_t textures[kTextureSlots] = {};
+        int textureCount = 0;
         BlendFunc blend;
         float threshold = 1.f;
         bool quads = true;
@@ -170,9 +178,10 @@ private:
     };
     void drawQuadWithName(uint32_t name, const AffineTransform& transform, const Vec2 positions[4],
                           const Vec2 texCoords[4], Color4B color, BlendFunc blend);
-    // The batch a draw of this state and box joins, with room made for vertexCount more vertices at
-    // the end of its vertices (a new batch when no open one can take it).
-    Batch& prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, bool quad, const Box& box);
+    // Adds a draw's vertices (world space) to the batch it joins (a new one when no open one can
+    // take it) and returns that batch. texture 0: plain colour.
+    Batch& append(uint32_t texture, BlendFunc blend, const Vertex* vertices, size_t count, bool quad,
+                  const Box& box);
     // Four corners in world space, unless they cover no pixel of the design area.
     void addQuad(uint32_t texture, BlendFunc blend, const Vertex quad[4]);
     // False when the box lies wholly outside the design area or has no area.
@@ -190,15 +199,19 @@ private:
 
     struct Program {
         uint32_t id = 0;
-        int32_t uScale = -1, uOffset = -1, uTexture = -1, uThreshold = -1;
+        int32_t uScale = -1, uOffset = -1, uTexture = -1, uThreshold = -1, uTextures = -1;
+        int textures = 1;  // samplers it takes
     };
-    bool buildProgram(Program& program, const char* fragmentSource);
+    bool buildProgram(Program& program, const char* vertexSource, const char* fragmentSource);
     void useProgram(const Program& program);
 
     Program plain_;
     // Discards texels at or below the threshold: stencils with an alpha threshold.
     Program alphaTest_;
     uint32_t program_ = 0;  // plain_.id once built; valid() tests it
+    // Batches of 2, up to 4 and up to kTextureSlots textures; built only as far as the GPU allows.
+    std::array<Program, 3> multi_;
+    int textureSlots_ = 1;
     float stencilThreshold_ = 1.f;
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0, quadIndexBuffer_ = 0;
     uint32_t whiteTexture_ = 0;

@@ -237,25 +237,47 @@ TEST_F(RenderTest, TriangleListsDrawWithTheNodesTransformAndVertexColours) {
 
 // --- batching ---
 
-TEST_F(RenderTest, SpritesSharingATextureGoOutInOneDrawCall) {
+TEST_F(RenderTest, SpritesOfSeveralTexturesShareOneDrawCallInPaintersOrder) {
     START_OR_SKIP(64, 64, 64, 64);
     auto a = makeTexture(1, 1, {kRed});
     auto b = makeTexture(1, 1, {kBlue});
     for (int i = 0; i < 10; ++i) scene_->addChild(spriteAt(a, {float(3 + 6 * i), 10}, 4));
     for (int i = 0; i < 10; ++i) scene_->addChild(spriteAt(b, {float(3 + 6 * i), 30}, 4));
-    draw();
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
+    // Overlapping, alternating: each one covers the left half of the one before.
+    for (int i = 0; i < 6; ++i) scene_->addChild(spriteAt(i % 2 ? a : b, {float(52 - 4 * i), 50}, 8));
+    Image image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    EXPECT_TRUE(near(pixel(image, 3, 10), kRed));
+    EXPECT_TRUE(near(pixel(image, 3, 30), kBlue));
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(near(pixel(image, 54 - 4 * i, 50), i % 2 ? kRed : kBlue)) << i;
 }
 
-// Painter's order decides only where pictures cover the same pixels: a draw joins an earlier batch of
-// its texture unless it overlaps a draw between them. Red and blue 8 x 8 squares, drawn in order.
-TEST_F(RenderTest, DrawsJoinAnEarlierBatchOfTheirTextureOnlyPastDrawsTheyDoNotOverlap) {
+TEST_F(RenderTest, ADrawCallTakesAtMostEightTextures) {
+    START_OR_SKIP(64, 16, 64, 16);
+    std::vector<Texture2DPtr> textures;
+    for (int i = 0; i < 9; ++i) {
+        const auto shade = static_cast<uint8_t>(40 + 20 * i);
+        textures.push_back(makeTexture(1, 1, {{shade, 0, 0, 255}}));
+        scene_->addChild(spriteAt(textures.back(), {float(3 + 6 * i), 8}, 4));
+    }
+    Image image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(near(pixel(image, 3 + 6 * i, 8), {static_cast<uint8_t>(40 + 20 * i), 0, 0, 255})) << i;
+}
+
+// Painter's order decides only where pictures cover the same pixels: a draw joins an earlier batch
+// that can take it unless it overlaps a draw between them. 8 x 8 squares drawn in order: plain red,
+// additive blue (a batch of its own blend function), plain green.
+TEST_F(RenderTest, DrawsJoinAnEarlierBatchOnlyPastDrawsTheyDoNotOverlap) {
     START_OR_SKIP(64, 32, 64, 32);
     auto red = makeTexture(1, 1, {kRed});
     auto blue = makeTexture(1, 1, {kBlue});
+    auto green = makeTexture(1, 1, {kGreen});
+    constexpr Color4B kMagenta{255, 0, 255, 255};  // blue added over red
     struct Square {
-        bool red;
-        float x;  // centre; y is 16
+        char kind;  // 'r' red, 'b' additive blue, 'g' green
+        float x;    // centre; y is 16
     };
     struct Case {
         const char* name;
@@ -263,22 +285,26 @@ TEST_F(RenderTest, DrawsJoinAnEarlierBatchOfTheirTextureOnlyPastDrawsTheyDoNotOv
         unsigned calls;
         std::vector<std::pair<int, Color4B>> pixels;  // x along the row y = 16
     } cases[] = {
-        // The second red square lies clear of the blue one: both reds go out first, together.
-        {"apart", {{true, 8}, {false, 14}, {true, 40}}, 2u, {{6, kRed}, {12, kBlue}, {40, kRed}}},
-        // The second red covers part of the blue: it must come after it.
-        {"over the blue", {{true, 8}, {false, 14}, {true, 20}}, 3u, {{6, kRed}, {12, kBlue}, {17, kRed}}},
+        // The green square lies clear of the blue one: it goes out with the red one, first.
+        {"apart", {{'r', 8}, {'b', 14}, {'g', 40}}, 2u, {{6, kRed}, {11, kMagenta}, {16, kBlue}, {40, kGreen}}},
+        // The green square covers part of the blue: it must come after it (else it would turn cyan).
+        {"over the blue", {{'r', 8}, {'b', 14}, {'g', 20}}, 3u, {{11, kMagenta}, {17, kGreen}}},
         // Half a unit apart is too close to tell apart after rounding: kept in order.
-        {"nearly touching", {{true, 8}, {false, 14}, {true, 22.5f}}, 3u, {{12, kBlue}, {20, kRed}}},
-        // Blue over red, then red and blue alternating clear of each other: one call per texture.
+        {"nearly touching", {{'r', 8}, {'b', 14}, {'g', 22.5f}}, 3u, {{16, kBlue}, {20, kGreen}}},
+        // Plain and additive alternating, each plain one clear of the additive ones: one call per blend.
         {"alternating apart",
-         {{true, 8}, {false, 12}, {true, 28}, {false, 40}, {true, 52}},
+         {{'r', 8}, {'b', 12}, {'g', 28}, {'b', 40}, {'r', 52}},
          2u,
-         {{5, kRed}, {9, kBlue}, {28, kRed}, {40, kBlue}, {52, kRed}}},
+         {{5, kRed}, {9, kMagenta}, {14, kBlue}, {28, kGreen}, {40, kBlue}, {52, kRed}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene_->removeAllChildren();
-        for (const Square& q : c.squares) scene_->addChild(spriteAt(q.red ? red : blue, {q.x, 16}, 8));
+        for (const Square& q : c.squares) {
+            auto sprite = spriteAt(q.kind == 'r' ? red : q.kind == 'b' ? blue : green, {q.x, 16}, 8);
+            if (q.kind == 'b') sprite->setBlendFunc(BlendFunc::kAdditive);
+            scene_->addChild(sprite);
+        }
         Image image = draw();
         EXPECT_EQ(renderer_->drawCallsLastFrame(), c.calls);
         for (const auto& [x, colour] : c.pixels) EXPECT_TRUE(near(pixel(image, x, 16), colour)) << "x " << x;
