@@ -13,7 +13,7 @@ namespace netjson {
 // Bytes of text at most; a larger answer is refused unparsed.
 inline constexpr std::size_t kMaxTextBytes = 1u << 20;
 // Arrays and objects inside one another at most.
-inline constexpr int kMaxDepth = 32;
+inline constexpr unsigned kMaxDepth = 32;
 
 // Parses text into doc; false (doc unusable) when it is not JSON, too long or nested too deep.
 [[nodiscard]] bool parse(const std::string& text, rapidjson::Document& doc);

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace engine {
@@ -14,10 +15,14 @@ bool isJpeg(const uint8_t* data, size_t size) {
     return at > 0 && at < size && data[at] == 0xD8;
 }
 
-// stb_image 2.27 (Debian's libstb) writes past its Huffman tables when a JPEG's DHT segment declares more
-// than 256 codes (later stb refuses them). Walks the JPEG's segments, the ones between scans too, and
-// says whether every Huffman table fits; the bytes of anything else are stb's to judge.
-bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
+// stb_image 2.27 (Debian's libstb) trusts a JPEG's Huffman tables in two ways later stb does not: it
+// writes past its tables when a DHT segment declares more than 256 codes, and it decodes a scan with a
+// table no DHT segment defined, reading the uninitialised table's offsets as indices. Walks the JPEG's
+// segments, the ones between scans too, and names the fault, or answers null; the bytes of anything
+// else are stb's to judge.
+const char* jpegHuffmanFault(const uint8_t* data, size_t size) {
+    bool defined[2][4] = {};  // [DC, AC][table number]
+    bool progressive = false;
     size_t at = 0;
     while (at < size && data[at] == 0xFF) ++at;
     ++at;  // past the start-of-image marker
@@ -32,21 +37,59 @@ bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
             at += marker == 0xFF ? 1 : 2;
             continue;
         }
-        if (marker == 0xD9) return true;  // end of image
-        if (at + 4 > size) return true;   // cut short: stb fails it
+        if (marker == 0xD9) return nullptr;  // end of image
+        if (at + 4 > size) return nullptr;   // cut short: stb fails it
         const size_t length = (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        const size_t end = std::min(size, at + 2 + length);
+        if (marker == 0xC2) progressive = true;
         if (marker == 0xC4) {
             // As stb reads them: tables follow each other while the segment's length lasts, the last
             // one's bytes read on past it, and bytes past the end of the data read as 0.
             for (size_t table = at + 4; table < at + 2 + length && table < size;) {
                 size_t codes = 0;
                 for (size_t i = 1; i <= 16 && table + i < size; ++i) codes += data[table + i];
-                if (codes > 256) return false;
+                if (codes > 256) return "bad DHT header";
+                const uint8_t kind = data[table] >> 4, number = data[table] & 15;
+                if (kind <= 1 && number <= 3) defined[kind][number] = true;
                 table += 17 + codes;
             }
         }
-        if (length < 2) return true;  // a malformed length: stb fails it
+        if (marker == 0xDA && at + 5 <= end) {
+            // Components (id, DC and AC table numbers), then the spectral start and the approximation.
+            const size_t components = data[at + 4];
+            const size_t spectral = at + 5 + 2 * components;
+            if (spectral + 2 < end) {
+                const bool firstDcPass = data[spectral] == 0 && (data[spectral + 2] >> 4) == 0;
+                const bool usesDc = !progressive || firstDcPass;
+                const bool usesAc = !progressive || data[spectral] != 0;
+                for (size_t c = 0; c < components; ++c) {
+                    const uint8_t dc = data[at + 6 + 2 * c] >> 4, ac = data[at + 6 + 2 * c] & 15;
+                    if (dc > 3 || ac > 3) break;  // stb refuses the scan
+                    if ((usesDc && !defined[0][dc]) || (usesAc && !defined[1][ac])) return "undefined Huffman table";
+                }
+            }
+        }
+        if (length < 2) return nullptr;  // a malformed length: stb fails it
         at += 2 + length;
+    }
+    return nullptr;
+}
+
+bool isPng(const uint8_t* data, size_t size) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= 8 && std::equal(kSignature, kSignature + 8, data);
+}
+
+// stb grows its buffer for a PNG's pixel data to what each data chunk claims before it reads the chunk,
+// so a few bytes claiming a 2 GB chunk reserve 2 GB. Says whether every chunk's data lies inside the
+// file; a cut-short header or a missing checksum is stb's to judge.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    for (size_t at = 8; at + 8 <= size;) {
+        const size_t length = (static_cast<size_t>(data[at]) << 24) | (static_cast<size_t>(data[at + 1]) << 16) |
+                              (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (length > size - at - 8) return false;
+        if (std::equal(data + at + 4, data + at + 8, "IEND")) return true;
+        at += 12 + length;  // length, type, data, checksum
     }
     return true;
 }
@@ -66,8 +109,14 @@ bool Image::initWithMemory(const uint8_t* data, size_t size) {
         error_ = "no data";
         return false;
     }
-    if (isJpeg(data, size) && !jpegHuffmanTablesFit(data, size)) {
-        error_ = "bad DHT header";
+    if (isJpeg(data, size)) {
+        if (const char* fault = jpegHuffmanFault(data, size)) {
+            error_ = fault;
+            return false;
+        }
+    }
+    if (isPng(data, size) && !pngChunksFit(data, size)) {
+        error_ = "PNG chunk longer than the file";
         return false;
     }
     int w = 0, h = 0, channels = 0;

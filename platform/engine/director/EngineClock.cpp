@@ -29,6 +29,10 @@ thread_local long tWokenId = 0;
 // Frame steps that add up to a deadline in floating point reach it (six steps of 1/60 s make
 // 0.09999999999999999 s).
 constexpr double kWakeSlack = 1e-9;
+// How long a clock step waits for woken threads before it gives up on them. Long enough for a thread
+// doing a blocking fetch on a loaded machine (a thread that settles late sleeps from a later time, so
+// its ticks shift); short enough that a hung one still shows.
+constexpr auto kSettleTimeout = std::chrono::seconds(30);
 }  // namespace
 
 void EngineClock::settleCallerLocked() {
@@ -74,8 +78,8 @@ void EngineClock::advance(double seconds, bool waitForSleepers) {
     // Threads started since the last step first reach their first sleep at the current time, so what
     // they do does not depend on how fast they got going.
     if (waitForSleepers && !woken_.empty() && !ended_) {
-        if (!settled_.wait_for(lock, std::chrono::seconds(2), [&] { return woken_.empty() || ended_; }))
-            ENGINE_LOGW("EngineClock", "a background thread did not settle within 2 s");
+        if (!settled_.wait_for(lock, kSettleTimeout, [&] { return woken_.empty() || ended_; }))
+            ENGINE_LOGW("EngineClock", "a background thread did not settle in time");
         woken_.clear();
     }
     now_ += seconds;
@@ -92,8 +96,8 @@ void EngineClock::advance(double seconds, bool waitForSleepers) {
         return;
     }
     // A thread blocked elsewhere (a slow host call) must not hang the frame: give up after a while.
-    if (!settled_.wait_for(lock, std::chrono::seconds(2), [&] { return woken_.empty() || ended_; }))
-        ENGINE_LOGW("EngineClock", "a background thread did not settle within 2 s");
+    if (!settled_.wait_for(lock, kSettleTimeout, [&] { return woken_.empty() || ended_; }))
+        ENGINE_LOGW("EngineClock", "a background thread did not settle in time");
     woken_.clear();
 }
 

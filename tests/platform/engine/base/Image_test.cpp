@@ -108,6 +108,29 @@ TEST(ImageTest, AJpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
     EXPECT_NE(image.error(), "bad DHT header");
 }
 
+TEST(ImageTest, AJpegScanWithAHuffmanTableNoSegmentDefinedIsRefused) {
+    const Bytes jpeg = gradientJpeg();
+    const Bytes startOfScan = {0xFF, 0xDA};
+    const auto sos = std::search(jpeg.begin(), jpeg.end(), startOfScan.begin(), startOfScan.end());
+    ASSERT_NE(sos, jpeg.end());
+    // The first component's tables byte: DC table number, then AC table number. The picture defines
+    // tables 0 and 1 of each kind.
+    const auto tables = static_cast<std::size_t>(sos - jpeg.begin()) + 6;
+    for (std::uint8_t undefined : {0x20, 0x02, 0x33}) {
+        Bytes bad = jpeg;
+        bad[tables] = undefined;
+        engine::Image image;
+        EXPECT_FALSE(image.initWithMemory(bad.data(), bad.size())) << int(undefined);
+        EXPECT_EQ(image.error(), "undefined Huffman table") << int(undefined);
+    }
+    // The other defined tables are the decoder's to use.
+    Bytes other = jpeg;
+    other[tables] = 0x11;
+    engine::Image image;
+    image.initWithMemory(other.data(), other.size());
+    EXPECT_NE(image.error(), "undefined Huffman table");
+}
+
 TEST(ImageTest, APictureOfMoreThan4096By4096PixelsIsRefusedUnread) {
     // GIF and PNG headers that claim their size; the data after them would never do.
     auto gif = [](int width, int height) {
@@ -132,6 +155,33 @@ TEST(ImageTest, APictureOfMoreThan4096By4096PixelsIsRefusedUnread) {
     engine::Image image;
     image.initWithMemory(largest.data(), largest.size());
     EXPECT_NE(image.error(), "picture too large");
+}
+
+TEST(ImageTest, APngChunkClaimingMoreBytesThanTheFileIsRefusedUnread) {
+    Bytes png;
+    const std::uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<Bytes*>(context);
+            bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &png, 2, 2, 4, rgba, 8);
+    engine::Image whole;
+    ASSERT_TRUE(whole.initWithMemory(png.data(), png.size()));
+
+    // Before the end chunk: a second data chunk that claims about 2 GB and brings 4 bytes.
+    const Bytes claim = {0x7F, 0xFF, 0xFF, 0xF0, 'I', 'D', 'A', 'T', 1, 2, 3, 4};
+    Bytes bad = png;
+    bad.insert(bad.end() - 12, claim.begin(), claim.end());
+    engine::Image image;
+    EXPECT_FALSE(image.initWithMemory(bad.data(), bad.size()));
+    EXPECT_EQ(image.error(), "PNG chunk longer than the file");
+
+    // The end chunk's checksum cut off is still the decoder's to judge.
+    const Bytes noChecksum(png.begin(), png.end() - 4);
+    engine::Image cut;
+    cut.initWithMemory(noChecksum.data(), noChecksum.size());
+    EXPECT_NE(cut.error(), "PNG chunk longer than the file");
 }
 
 TEST(ImageTest, EveryRefusalSaysWhy) {
