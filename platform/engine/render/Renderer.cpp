@@ -21,6 +21,9 @@ constexpr const char* kTag = "Renderer";
 
 // 16-bit indices: a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65535;
+// The programs for batches of several textures take up to this many (the smallest that holds a
+// batch's textures is used, so fewer textures cost fewer fetches on a software rasteriser).
+constexpr int kMultiTextures[] = {2, 4, Renderer::kTextureSlots};
 // Corners bottom-left, bottom-right, top-left, top-right as two triangles.
 constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
 
@@ -62,7 +65,46 @@ void main() {
 }
 )";
 
-enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+// Batches of several textures: the vertex says which of the batch's textures it samples. Each
+// texture's texel is fetched exactly as the one-texture program fetches it (filters are the same for
+// magnifying and minifying and there are no mipmaps, so the branch cannot change what is sampled).
+constexpr const char* kMultiVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+attribute float a_slot;
+uniform vec2 u_scale;
+uniform vec2 u_offset;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+varying mediump float v_slot;
+void main() {
+    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+    v_slot = a_slot;
+}
+)";
+
+std::string multiFragmentShader(int textures) {
+    std::string source = "precision mediump float;\n"
+                         "varying vec2 v_texCoord;\n"
+                         "varying lowp vec4 v_color;\n"
+                         "varying mediump float v_slot;\n"
+                         "uniform sampler2D u_textures[" + std::to_string(textures) + "];\n"
+                         "void main() {\n"
+                         "    lowp vec4 texel;\n";
+    for (int i = 0; i < textures; ++i) {
+        const std::string fetch = "texel = texture2D(u_textures[" + std::to_string(i) + "], v_texCoord);\n";
+        if (i + 1 < textures)
+            source += std::string(i ? "    else if" : "    if") + " (v_slot < " + std::to_string(i) + ".5) " + fetch;
+        else
+            source += "    else " + fetch;
+    }
+    return source + "    gl_FragColor = texel * v_color;\n}\n";
+}
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kSlot = 3 };
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -89,6 +131,7 @@ GLuint link(GLuint vs, GLuint fs) {
     glBindAttribLocation(program, kPosition, "a_position");
     glBindAttribLocation(program, kTexCoord, "a_texCoord");
     glBindAttribLocation(program, kColor, "a_color");
+    glBindAttribLocation(program, kSlot, "a_slot");
     glLinkProgram(program);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -105,8 +148,8 @@ GLuint link(GLuint vs, GLuint fs) {
 uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 }  // namespace
 
-bool Renderer::buildProgram(Program& program, const char* fragmentSource) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+bool Renderer::buildProgram(Program& program, const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
     if (vs && fs) program.id = link(vs, fs);
     if (vs) glDeleteShader(vs);
@@ -116,6 +159,7 @@ bool Renderer::buildProgram(Program& program, const char* fragmentSource) {
     program.uOffset = glGetUniformLocation(program.id, "u_offset");
     program.uTexture = glGetUniformLocation(program.id, "u_texture");
     program.uThreshold = glGetUniformLocation(program.id, "u_threshold");
+    program.uTextures = glGetUniformLocation(program.id, "u_textures");
     return true;
 }
 
@@ -125,16 +169,32 @@ void Renderer::useProgram(const Program& program) {
     glUniform2f(program.uScale, win.width > 0 ? 2.f / win.width : 0.f, win.height > 0 ? 2.f / win.height : 0.f);
     glUniform2f(program.uOffset, -1.f, -1.f);
     glUniform1i(program.uTexture, 0);
+    if (program.uTextures >= 0) {
+        GLint units[Renderer::kTextureSlots];
+        for (int i = 0; i < Renderer::kTextureSlots; ++i) units[i] = i;
+        glUniform1iv(program.uTextures, program.textures, units);
+    }
 }
 
 Renderer::Renderer() {
-    if (!buildProgram(plain_, kFragmentShader) || !buildProgram(alphaTest_, kAlphaTestFragmentShader)) {
+    if (!buildProgram(plain_, kVertexShader, kFragmentShader) ||
+        !buildProgram(alphaTest_, kVertexShader, kAlphaTestFragmentShader)) {
         ENGINE_LOGE(kTag, "no GL ES 2 program; nothing will be drawn");
         if (plain_.id) glDeleteProgram(plain_.id);
         plain_.id = 0;
         return;
     }
     program_ = plain_.id;
+    // Several textures a batch when the GPU has the units (GL ES 2 promises 8 to fragment shaders).
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    for (size_t i = 0; i < multi_.size(); ++i) {
+        Program& multi = multi_[i];
+        multi.textures = kMultiTextures[i];
+        if (multi.textures > units) break;
+        if (!buildProgram(multi, kMultiVertexShader, multiFragmentShader(multi.textures).c_str())) break;
+        textureSlots_ = multi.textures;
+    }
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     // Every batch of quads draws with the same indices: uploaded once, for the largest batch.
@@ -169,7 +229,6 @@ Renderer::Renderer() {
         glDeleteTextures(1, &name);
     });
     vertices_.reserve(4096);
-    indices_.reserve(6144);
 }
 
 Renderer::~Renderer() {
@@ -185,6 +244,8 @@ Renderer::~Renderer() {
     if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
     if (plain_.id) glDeleteProgram(plain_.id);
     if (alphaTest_.id) glDeleteProgram(alphaTest_.id);
+    for (const Program& multi : multi_)
+        if (multi.id) glDeleteProgram(multi.id);
 }
 
 void Renderer::setTarget(uint32_t framebuffer, int widthPixels, int heightPixels) {
@@ -217,10 +278,7 @@ void Renderer::beginFrame() {
     clips_.clear();
     stencilRef_ = stencilMask_ = 0;
     drawingStencil_ = false;
-    vertices_.clear();
-    indices_.clear();
-    commands_.clear();
-    open_ = Batch();
+    discardQueued();
     lastTexture_ = nullptr;
     lastName_ = 0;
     if (!valid()) return;
@@ -246,6 +304,8 @@ void Renderer::beginFrame() {
     viewWidth_ = win.width;
     viewHeight_ = win.height;
     useProgram(alphaTest_);
+    for (const Program& multi : multi_)
+        if (multi.id) useProgram(multi);
     useProgram(plain_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
@@ -269,66 +329,103 @@ Color4B Renderer::shade(Color4B color, BlendFunc blend) const {
     return {mul8(color.r, color.a), mul8(color.g, color.a), mul8(color.b, color.a), color.a};
 }
 
-Vertex* Renderer::prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, bool quad) {
-    // Only a stencil pass with an alpha threshold needs the discarding program.
-    float threshold = drawingStencil_ ? stencilThreshold_ : 1.f;
-    bool sameState = open_.vertexCount > 0 && texture == open_.texture && blend == open_.blend &&
-                     threshold == open_.threshold;
-    if (!sameState || open_.vertexCount + vertexCount > kMaxBatchVertices) {
-        closeBatch();
-        open_.texture = texture;
-        open_.blend = blend;
-        open_.threshold = threshold;
-        open_.firstVertex = vertices_.size();
-        open_.firstIndex = indices_.size();
-        open_.quads = true;
-    }
-    if (!quad && open_.quads) {
-        // A triangle list joins: the quads so far get their indices written out.
-        open_.quads = false;
-        for (size_t q = 0; q < open_.vertexCount / 4; ++q) appendQuadIndices(static_cast<uint16_t>(q * 4));
-    } else if (quad && !open_.quads) {
-        appendQuadIndices(static_cast<uint16_t>(open_.vertexCount));
-    }
-    size_t at = vertices_.size();
-    vertices_.resize(at + vertexCount);
-    open_.vertexCount += vertexCount;
-    return vertices_.data() + at;
+bool Renderer::Batch::overlaps(const Box& box) const {
+    if (!bounds.near(box)) return false;
+    for (const Box& d : draws)
+        if (d.near(box)) return true;
+    return false;
 }
 
-void Renderer::appendQuadIndices(uint16_t base) {
-    for (uint16_t i : kQuad) indices_.push_back(static_cast<uint16_t>(base + i));
-}
-
-void Renderer::closeBatch() {
-    if (open_.vertexCount == 0) return;
-    open_.indexCount = open_.quads ? open_.vertexCount / 4 * 6 : indices_.size() - open_.firstIndex;
-    if (open_.indexCount > 0) {
+Renderer::Batch& Renderer::append(uint32_t texture, BlendFunc blend, const Vertex* vertices, size_t count,
+                                  bool quad, const Box& box) {
+    // Plain colours sample the white texel.
+    if (!texture) texture = whiteTexture_;
+    // Only a stencil pass with an alpha threshold needs the discarding program, which takes one texture.
+    const float threshold = drawingStencil_ ? stencilThreshold_ : 1.f;
+    const int slots = threshold < 1.f ? 1 : textureSlots_;
+    // The latest open batch that can take it, unless a batch after that one holds a draw it overlaps.
+    Batch* batch = nullptr;
+    int slot = 0;
+    for (size_t k = batchCount_; k-- > openFrom_;) {
+        Batch& b = batches_[k];
+        if (b.blend == blend && b.threshold == threshold && b.vertices.size() + count <= kMaxBatchVertices) {
+            slot = static_cast<int>(std::find(b.textures, b.textures + b.textureCount, texture) - b.textures);
+            if (slot < b.textureCount || b.textureCount < slots) {
+                batch = &b;
+                break;
+            }
+        }
+        if (b.overlaps(box)) break;
+    }
+    if (!batch) {
+        if (batchCount_ == batches_.size()) batches_.emplace_back();
+        batch = &batches_[batchCount_];
+        batch->textureCount = 0;
+        batch->blend = blend;
+        batch->threshold = threshold;
+        batch->quads = true;
+        batch->bounds = box;
+        slot = 0;
         Command command;
         command.draw = true;
-        command.batch = open_;
+        command.batch = batchCount_++;
         commands_.push_back(command);
-        ++drawCalls_;
     }
-    open_ = Batch();
+    if (slot == batch->textureCount) batch->textures[batch->textureCount++] = texture;
+    const auto base = static_cast<uint16_t>(batch->vertices.size());
+    if (!quad && batch->quads) {
+        // A triangle list joins: the quads so far get their indices written out.
+        batch->quads = false;
+        for (uint16_t q = 0; q < base; q = static_cast<uint16_t>(q + 4))
+            for (uint16_t i : kQuad) batch->indices.push_back(static_cast<uint16_t>(q + i));
+    } else if (quad && !batch->quads) {
+        for (uint16_t i : kQuad) batch->indices.push_back(static_cast<uint16_t>(base + i));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        batch->vertices.push_back(vertices[i]);
+        batch->vertices.back().slot = static_cast<uint8_t>(slot);
+    }
+    batch->draws.push_back(box);
+    Box& u = batch->bounds;
+    u = {std::min(u.minX, box.minX), std::min(u.minY, box.minY), std::max(u.maxX, box.maxX),
+         std::max(u.maxY, box.maxY)};
+    return *batch;
 }
 
+void Renderer::closeBatches() { openFrom_ = batchCount_; }
+
 void Renderer::record(const StencilStep& step) {
-    closeBatch();
+    closeBatches();
     Command command;
     command.stencil = step;
     commands_.push_back(command);
 }
 
+void Renderer::discardQueued() {
+    for (size_t k = 0; k < batchCount_; ++k) {
+        batches_[k].vertices.clear();
+        batches_[k].indices.clear();
+        batches_[k].draws.clear();
+    }
+    batchCount_ = openFrom_ = 0;
+    commands_.clear();
+}
+
 void Renderer::flush() {
-    closeBatch();
     if (!valid() || commands_.empty()) {
-        vertices_.clear();
-        indices_.clear();
-        commands_.clear();
+        discardQueued();
         return;
     }
     // One upload of the vertices (and of the indices of triangle lists) for all the batches.
+    vertices_.clear();
+    indices_.clear();
+    for (size_t k = 0; k < batchCount_; ++k) {
+        Batch& b = batches_[k];
+        b.firstVertex = vertices_.size();
+        b.firstIndex = indices_.size();
+        vertices_.insert(vertices_.end(), b.vertices.begin(), b.vertices.end());
+        if (!b.quads) indices_.insert(indices_.end(), b.indices.begin(), b.indices.end());
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
@@ -340,23 +437,33 @@ void Renderer::flush() {
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
-    uint32_t boundTexture = 0;
+    glEnableVertexAttribArray(kSlot);
+    uint32_t bound[kTextureSlots] = {};
+    int activeUnit = 0;
     uint32_t boundIndices = 0;
-    float threshold = 1.f;
+    const Program* program = &plain_;
     BlendFunc blend{0, 0};
     for (const Command& command : commands_) {
         if (!command.draw) {
             applyStencilStep(command.stencil);
             continue;
         }
-        const Batch& b = command.batch;
-        uint32_t texture = b.texture ? b.texture : whiteTexture_;
-        if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
-        if (b.threshold != threshold) {
-            glUseProgram(b.threshold < 1.f ? alphaTest_.id : plain_.id);
-            if (b.threshold < 1.f) glUniform1f(alphaTest_.uThreshold, b.threshold);
-            threshold = b.threshold;
+        const Batch& b = batches_[command.batch];
+        const size_t indexCount = b.quads ? b.vertices.size() / 4 * 6 : b.indices.size();
+        if (indexCount == 0) continue;
+        ++drawCalls_;
+        for (int unit = 0; unit < b.textureCount; ++unit) {
+            if (bound[unit] == b.textures[unit]) continue;
+            if (unit != activeUnit) glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(activeUnit = unit));
+            glBindTexture(GL_TEXTURE_2D, bound[unit] = b.textures[unit]);
         }
+        const Program* wanted = &plain_;
+        if (b.threshold < 1.f) wanted = &alphaTest_;
+        else if (b.textureCount > 1)
+            wanted = &*std::find_if(multi_.begin(), multi_.end(),
+                                    [&](const Program& p) { return p.textures >= b.textureCount; });
+        if (wanted != program) glUseProgram((program = wanted)->id);
+        if (program == &alphaTest_) glUniform1f(alphaTest_.uThreshold, b.threshold);
         if (!(b.blend == blend)) {
             glBlendFunc(b.blend.src, b.blend.dst);
             blend = b.blend;
@@ -366,33 +473,40 @@ void Renderer::flush() {
         glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
         glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
         glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, color));
+        glVertexAttribPointer(kSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, slot));
         uint32_t indices = b.quads ? quadIndexBuffer_ : indexBuffer_;
         if (indices != boundIndices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boundIndices = indices);
         const size_t firstIndex = b.quads ? 0 : b.firstIndex;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
     }
-    if (threshold < 1.f) glUseProgram(plain_.id);
-    vertices_.clear();
-    indices_.clear();
-    commands_.clear();
+    if (program != &plain_) glUseProgram(plain_.id);
+    if (activeUnit != 0) glActiveTexture(GL_TEXTURE0);
+    discardQueued();
 }
 
-bool Renderer::offView(const Vertex* v, size_t count) const {
-    bool left = true, right = true, below = true, above = true;
-    for (size_t i = 0; i < count; ++i) {
-        left = left && v[i].x < 0.f;
-        right = right && v[i].x > viewWidth_;
-        below = below && v[i].y < 0.f;
-        above = above && v[i].y > viewHeight_;
+bool Renderer::showsPixels(const Box& b) const {
+    // No area covers no pixel; wholly outside the design area, the viewport clips every pixel. Either
+    // way the draw would only split batches.
+    return b.maxX > b.minX && b.maxY > b.minY && b.maxX >= 0.f && b.minX <= viewWidth_ && b.maxY >= 0.f &&
+           b.minY <= viewHeight_;
+}
+
+Renderer::Box Renderer::boxAround(const Vertex* v, size_t count) {
+    Box box{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (size_t i = 1; i < count; ++i) {
+        box.minX = std::min(box.minX, v[i].x);
+        box.minY = std::min(box.minY, v[i].y);
+        box.maxX = std::max(box.maxX, v[i].x);
+        box.maxY = std::max(box.maxY, v[i].y);
     }
-    return left || right || below || above;
+    return box;
 }
 
 void Renderer::addQuad(uint32_t texture, BlendFunc blend, const Vertex quad[4]) {
-    // Wholly outside the design area: the viewport would clip every pixel, and it would only split batches.
-    if (offView(quad, 4)) return;
-    std::copy(quad, quad + 4, prepare(texture, blend, 4, true));
+    const Box box = boxAround(quad, 4);
+    if (!showsPixels(box)) return;
+    append(texture, blend, quad, 4, true, box);
 }
 
 void Renderer::drawColorQuad(const AffineTransform& t, const Rect& r, const Color4B corners[4]) {
@@ -463,8 +577,7 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
         addQuad(name, blend, corners);
         return;
     }
-    Vertex* out = prepare(name, blend, vertexCount, false);
-    const auto base = static_cast<uint16_t>(open_.vertexCount - vertexCount);
+    world_.resize(vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) {
         Vertex v = vertices[i];
         Vec2 w = t.apply({v.x, v.y});
@@ -472,11 +585,15 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
         v.y = w.y;
         if (!texture) v.u = v.v = 0.5f;
         v.color = shade(v.color, blend);
-        out[i] = v;
+        world_[i] = v;
     }
+    const Box box = boxAround(world_.data(), vertexCount);
+    if (!showsPixels(box)) return;
+    Batch& batch = append(name, blend, world_.data(), vertexCount, false, box);
+    const auto base = static_cast<uint16_t>(batch.vertices.size() - vertexCount);
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
-        for (size_t k = 0; k < 3; ++k) indices_.push_back(static_cast<uint16_t>(base + indices[i + k]));
+        for (size_t k = 0; k < 3; ++k) batch.indices.push_back(static_cast<uint16_t>(base + indices[i + k]));
     }
 }
 
@@ -512,7 +629,6 @@ Renderer::StencilStep Renderer::testStep() const {
 }
 
 void Renderer::beginClipStencil(bool inverted, float alphaThreshold) {
-    closeBatch();
     stencilThreshold_ = alphaThreshold;
     if (clips_.size() >= 8) {
         ENGINE_LOGW(kTag, "clipping nested deeper than 8 levels; the inner clip is ignored");
@@ -536,7 +652,6 @@ void Renderer::beginClipStencil(bool inverted, float alphaThreshold) {
 
 void Renderer::beginClipContent() {
     if (clips_.empty() || !drawingStencil_) return;
-    closeBatch();
     drawingStencil_ = false;
     stencilThreshold_ = 1.f;
     const ClipLevel& level = clips_.back();
@@ -551,7 +666,6 @@ void Renderer::beginClipContent() {
 void Renderer::endClip() {
     if (clips_.empty()) return;
     if (drawingStencil_) beginClipContent();
-    closeBatch();
     stencilRef_ = clips_.back().previousRef;
     stencilMask_ = clips_.back().previousMask;
     clips_.pop_back();

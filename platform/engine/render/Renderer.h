@@ -8,14 +8,20 @@
 // Colours are passed straight (not premultiplied), with opacity as alpha. When the blend function's
 // source factor is ONE (textures keep premultiplied alpha) the renderer premultiplies them itself.
 //
-// Batching: quads and triangle lists accumulate in one batch until the texture, the blend function or
-// the clipping state changes, or the batch is full; each batch is one draw call. The frame's batches and
-// clipping steps are queued and sent at its end with one vertex upload (earlier only when a texture
-// they use is about to change); quads share one index buffer uploaded once.
+// Batching: each batch is one draw call of one blend function and program and up to kTextureSlots
+// textures (each vertex says which one it samples, so pictures of several texture packs, labels and
+// plain colours share a call). A draw joins the latest open batch that can take it unless a draw of a
+// later batch overlaps it: drawing it earlier then changes nothing on screen, since painter's order
+// only matters where pictures cover the same pixels. Overlap is judged on world-space bounding boxes,
+// which count as overlapping when less than one design unit apart. Clipping steps (and sending) end
+// the batches open to joining. The frame's batches and clipping steps are queued and sent at its end
+// with one vertex upload (earlier only when a texture they use is about to change); quads share one
+// index buffer uploaded once.
 //
 // Behaviour never depends on drawing: nodes compute everything without a renderer; the draw bodies only
 // read node state. A frame without an installed renderer draws nothing.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +46,7 @@ struct Vertex {
     float x = 0.f, y = 0.f;
     float u = 0.f, v = 0.f;
     Color4B color;
+    uint8_t slot = 0;  // which of its batch's textures it samples; the renderer sets it
 };
 
 class Renderer {
@@ -49,6 +56,9 @@ public:
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // Textures one draw call may sample at most: the fragment units GL ES 2 promises.
+    static constexpr int kTextureSlots = 8;
 
     // False when the shaders could not be built (no context, or no GL ES 2).
     bool valid() const { return program_ != 0; }
@@ -98,7 +108,7 @@ public:
 
     // Draw calls of the last finished frame, and of the one in progress.
     unsigned drawCallsLastFrame() const { return drawCallsLastFrame_; }
-    unsigned drawCallsThisFrame() const { return drawCalls_; }
+    unsigned drawCallsThisFrame() const { return drawCalls_ + static_cast<unsigned>(batchCount_); }
 
     // The whole target as straight RGBA, top row first.
     Image readPixels();
@@ -128,17 +138,30 @@ private:
         uint8_t previousRef;
         uint8_t previousMask;
     };
-    // A run of vertices drawn with one state, from firstVertex on; quads use the shared quad indices,
-    // other batches their own from firstIndex (relative to firstVertex).
+    // World-space bounding box of one draw, design units.
+    struct Box {
+        float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+        // True unless at least one design unit apart (closer, rounding could let them share a pixel).
+        bool near(const Box& other) const {
+            return minX < other.maxX + 1.f && other.minX < maxX + 1.f && minY < other.maxY + 1.f &&
+                   other.minY < maxY + 1.f;
+        }
+    };
+    // The vertices of one state, sent as one draw call. Quads use the shared quad indices, triangle
+    // lists their own (relative to the batch's first vertex). Kept in a pool: the vectors keep their
+    // room from frame to frame.
     struct Batch {
-        uint32_t texture = 0;
+        uint32_t textures[kTextureSlots] = {};
+        int textureCount = 0;
         BlendFunc blend;
         float threshold = 1.f;
-        size_t firstVertex = 0;
-        size_t vertexCount = 0;
-        size_t firstIndex = 0;
-        size_t indexCount = 0;
         bool quads = true;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<Box> draws;  // each draw's box, for the overlap test of later draws
+        Box bounds;              // around all of draws
+        size_t firstVertex = 0, firstIndex = 0;  // in the frame's upload, set when sent
+        bool overlaps(const Box& box) const;
     };
     // The stencil and colour-mask state a clipping step sets.
     struct StencilStep {
@@ -150,18 +173,24 @@ private:
     };
     struct Command {
         bool draw = false;
-        Batch batch;
+        size_t batch = 0;  // into batches_
         StencilStep stencil;
     };
     void drawQuadWithName(uint32_t name, const AffineTransform& transform, const Vec2 positions[4],
                           const Vec2 texCoords[4], Color4B color, BlendFunc blend);
-    // Room for vertexCount vertices in a batch of this state (a new one when the state changes).
-    Vertex* prepare(uint32_t texture, BlendFunc blend, size_t vertexCount, bool quad);
-    void appendQuadIndices(uint16_t base);
-    // Four corners in world space, unless they lie wholly outside the design area.
+    // Adds a draw's vertices (world space) to the batch it joins (a new one when no open one can
+    // take it) and returns that batch. texture 0: plain colour.
+    Batch& append(uint32_t texture, BlendFunc blend, const Vertex* vertices, size_t count, bool quad,
+                  const Box& box);
+    // Four corners in world space, unless they cover no pixel of the design area.
     void addQuad(uint32_t texture, BlendFunc blend, const Vertex quad[4]);
-    bool offView(const Vertex* vertices, size_t count) const;
-    void closeBatch();
+    // False when the box lies wholly outside the design area or has no area.
+    bool showsPixels(const Box& box) const;
+    static Box boxAround(const Vertex* vertices, size_t count);
+    // Forgets every queued batch and clipping step.
+    void discardQueued();
+    // Later draws may no longer join the batches queued so far.
+    void closeBatches();
     void record(const StencilStep& step);
     void applyStencilStep(const StencilStep& step);
     StencilStep testStep() const;
@@ -170,15 +199,19 @@ private:
 
     struct Program {
         uint32_t id = 0;
-        int32_t uScale = -1, uOffset = -1, uTexture = -1, uThreshold = -1;
+        int32_t uScale = -1, uOffset = -1, uTexture = -1, uThreshold = -1, uTextures = -1;
+        int textures = 1;  // samplers it takes
     };
-    bool buildProgram(Program& program, const char* fragmentSource);
+    bool buildProgram(Program& program, const char* vertexSource, const char* fragmentSource);
     void useProgram(const Program& program);
 
     Program plain_;
     // Discards texels at or below the threshold: stencils with an alpha threshold.
     Program alphaTest_;
     uint32_t program_ = 0;  // plain_.id once built; valid() tests it
+    // Batches of 2, up to 4 and up to kTextureSlots textures; built only as far as the GPU allows.
+    std::array<Program, 3> multi_;
+    int textureSlots_ = 1;
     float stencilThreshold_ = 1.f;
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0, quadIndexBuffer_ = 0;
     uint32_t whiteTexture_ = 0;
@@ -188,10 +221,16 @@ private:
     float viewWidth_ = 0.f, viewHeight_ = 0.f;
     bool installed_ = false;
 
+    // Batches in use are batches_[0, batchCount_); from openFrom_ on, draws may still join them.
+    std::vector<Batch> batches_;
+    size_t batchCount_ = 0;
+    size_t openFrom_ = 0;
+    std::vector<Command> commands_;
+    // The frame's vertices and triangle-list indices as sent, batch after batch.
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-    std::vector<Command> commands_;
-    Batch open_;
+    // A triangle list in world space before it joins a batch.
+    std::vector<Vertex> world_;
     // The texture last asked for and its name: runs of quads from one texture skip the lookup.
     const Texture2D* lastTexture_ = nullptr;
     uint32_t lastName_ = 0;

@@ -65,15 +65,17 @@ litehtml::context& sharedContext() {
     return *context;
 }
 
-// litehtml builds a table's grid from the spans as written, so one cell claiming millions of columns
-// takes gigabytes. Spans past the limits browsers apply (1000 columns, 65534 rows) are written at those
-// limits; the cells are found with the parser litehtml reads the page with, so both see one page.
-std::string withTableSpansCapped(const std::string& html) {
+// litehtml builds a table's grid from the spans as written: one cell claiming millions of columns takes
+// gigabytes, and a span of 0 or of no number breaks its layout. Every span is written as the number a
+// browser reads, from 1 up to the limits browsers apply (1000 columns, 65534 rows; a row span of 0,
+// to the end of its group, becomes 1). The cells are found with the parser litehtml reads the page
+// with, so both see one page.
+std::string withTableSpansNormalised(const std::string& html) {
     // litehtml reads the text up to its first NUL.
     const std::string_view text(html.c_str());
     struct Edit {
         size_t at, length;
-        unsigned cap;
+        std::string value;
     };
     std::vector<Edit> edits;
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, text.data(), text.size());
@@ -89,24 +91,31 @@ std::string withTableSpansCapped(const std::string& html) {
         for (unsigned i = 0; i < element.attributes.length; ++i) {
             const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
             const std::string_view name(attribute->name);
-            const unsigned cap = name == "colspan" ? 1000 : name == "rowspan" ? 65534 : 0;
+            const unsigned long long cap = name == "colspan" ? 1000 : name == "rowspan" ? 65534 : 0;
             if (cap == 0) continue;
-            // The number the value starts with, after spaces, as browsers read it.
+            // The number the value starts with, after spaces and a plus sign, as browsers read it.
             const char* digit = attribute->value;
             while (std::isspace(static_cast<unsigned char>(*digit))) ++digit;
+            if (*digit == '+') ++digit;
             unsigned long long value = 0;
             for (; std::isdigit(static_cast<unsigned char>(*digit)) && value <= cap; ++digit)
                 value = value * 10 + static_cast<unsigned>(*digit - '0');
+            const std::string span = std::to_string(std::clamp(value, 1ull, cap));
             const GumboStringPiece& written = attribute->original_value;
-            if (value > cap && written.data >= text.data() && written.data + written.length <= text.data() + text.size())
-                edits.push_back({static_cast<size_t>(written.data - text.data()), written.length, cap});
+            const bool inText = written.data >= text.data() && written.data + written.length <= text.data() + text.size();
+            // Quoted, so whatever follows the value stays outside it.
+            if (span == attribute->value) continue;
+            if (written.length == 0 && attribute->name_end.offset <= text.size())  // a name alone
+                edits.push_back({attribute->name_end.offset, 0, "=\"" + span + '"'});
+            else if (inText)
+                edits.push_back({static_cast<size_t>(written.data - text.data()), written.length, '"' + span + '"'});
         }
     }
     gumbo_destroy_output(&kGumboDefaultOptions, output);
-    std::string capped(text);
+    std::string normalised(text);
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
-    for (const Edit& edit : edits) capped.replace(edit.at, edit.length, std::to_string(edit.cap));
-    return capped;
+    for (const Edit& edit : edits) normalised.replace(edit.at, edit.length, edit.value);
+    return normalised;
 }
 
 Color4B colourOf(litehtml::web_color c) { return Color4B(c.red, c.green, c.blue, c.alpha); }
@@ -114,7 +123,7 @@ Color4B colourOf(litehtml::web_color c) { return Color4B(c.red, c.green, c.blue,
 }  // namespace
 
 WebPage::WebPage(WebView& view, const std::string& url, const std::string& html) : view_(view), baseUrl_(url) {
-    document_ = litehtml::document::createFromUTF8(withTableSpansCapped(html).c_str(), this, &sharedContext());
+    document_ = litehtml::document::createFromUTF8(withTableSpansNormalised(html).c_str(), this, &sharedContext());
 }
 
 WebPage::~WebPage() { document_.reset(); }

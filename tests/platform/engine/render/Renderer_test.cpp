@@ -262,31 +262,108 @@ TEST_F(RenderTest, TriangleListsDrawWithTheNodesTransformAndVertexColours) {
 
 // --- batching ---
 
-TEST_F(RenderTest, SpritesSharingATextureGoOutInOneDrawCall) {
+TEST_F(RenderTest, SpritesOfSeveralTexturesShareOneDrawCallInPaintersOrder) {
     START_OR_SKIP(64, 64, 64, 64);
     auto a = makeTexture(1, 1, {kRed});
     auto b = makeTexture(1, 1, {kBlue});
     for (int i = 0; i < 10; ++i) scene_->addChild(spriteAt(a, {float(3 + 6 * i), 10}, 4));
     for (int i = 0; i < 10; ++i) scene_->addChild(spriteAt(b, {float(3 + 6 * i), 30}, 4));
-    draw();
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
+    // Overlapping, alternating: each one covers the left half of the one before.
+    for (int i = 0; i < 6; ++i) scene_->addChild(spriteAt(i % 2 ? a : b, {float(52 - 4 * i), 50}, 8));
+    Image image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    EXPECT_TRUE(near(pixel(image, 3, 10), kRed));
+    EXPECT_TRUE(near(pixel(image, 3, 30), kBlue));
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(near(pixel(image, 54 - 4 * i, 50), i % 2 ? kRed : kBlue)) << i;
+}
 
-    scene_->removeAllChildren();
-    for (int i = 0; i < 6; ++i) scene_->addChild(spriteAt(i % 2 ? a : b, {float(3 + 6 * i), 10}, 4));
-    draw();
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 6u);
+TEST_F(RenderTest, ADrawCallTakesAtMostEightTextures) {
+    START_OR_SKIP(64, 16, 64, 16);
+    std::vector<Texture2DPtr> textures;
+    for (int i = 0; i < 9; ++i) {
+        const auto shade = static_cast<uint8_t>(40 + 20 * i);
+        textures.push_back(makeTexture(1, 1, {{shade, 0, 0, 255}}));
+        scene_->addChild(spriteAt(textures.back(), {float(3 + 6 * i), 8}, 4));
+    }
+    Image image = draw();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(near(pixel(image, 3 + 6 * i, 8), {static_cast<uint8_t>(40 + 20 * i), 0, 0, 255})) << i;
+}
+
+// Painter's order decides only where pictures cover the same pixels: a draw joins an earlier batch
+// that can take it unless it overlaps a draw between them. 8 x 8 squares drawn in order: plain red,
+// additive blue (a batch of its own blend function), plain green.
+TEST_F(RenderTest, DrawsJoinAnEarlierBatchOnlyPastDrawsTheyDoNotOverlap) {
+    START_OR_SKIP(64, 32, 64, 32);
+    auto red = makeTexture(1, 1, {kRed});
+    auto blue = makeTexture(1, 1, {kBlue});
+    auto green = makeTexture(1, 1, {kGreen});
+    constexpr Color4B kMagenta{255, 0, 255, 255};  // blue added over red
+    struct Square {
+        char kind;  // 'r' red, 'b' additive blue, 'g' green
+        float x;    // centre; y is 16
+    };
+    struct Case {
+        const char* name;
+        std::vector<Square> squares;
+        unsigned calls;
+        std::vector<std::pair<int, Color4B>> pixels;  // x along the row y = 16
+    } cases[] = {
+        // The green square lies clear of the blue one: it goes out with the red one, first.
+        {"apart", {{'r', 8}, {'b', 14}, {'g', 40}}, 2u, {{6, kRed}, {11, kMagenta}, {16, kBlue}, {40, kGreen}}},
+        // The green square covers part of the blue: it must come after it (else it would turn cyan).
+        {"over the blue", {{'r', 8}, {'b', 14}, {'g', 20}}, 3u, {{11, kMagenta}, {17, kGreen}}},
+        // Half a unit apart is too close to tell apart after rounding: kept in order.
+        {"nearly touching", {{'r', 8}, {'b', 14}, {'g', 22.5f}}, 3u, {{16, kBlue}, {20, kGreen}}},
+        // Plain and additive alternating, each plain one clear of the additive ones: one call per blend.
+        {"alternating apart",
+         {{'r', 8}, {'b', 12}, {'g', 28}, {'b', 40}, {'r', 52}},
+         2u,
+         {{5, kRed}, {9, kMagenta}, {14, kBlue}, {28, kGreen}, {40, kBlue}, {52, kRed}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->removeAllChildren();
+        for (const Square& q : c.squares) {
+            auto sprite = spriteAt(q.kind == 'r' ? red : q.kind == 'b' ? blue : green, {q.x, 16}, 8);
+            if (q.kind == 'b') sprite->setBlendFunc(BlendFunc::kAdditive);
+            scene_->addChild(sprite);
+        }
+        Image image = draw();
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), c.calls);
+        for (const auto& [x, colour] : c.pixels) EXPECT_TRUE(near(pixel(image, x, 16), colour)) << "x " << x;
+    }
 }
 
 TEST_F(RenderTest, ABlendChangeStartsANewBatch) {
     START_OR_SKIP(32, 32, 32, 32);
+    // Overlapping squares of one texture; the middle one additive.
     auto a = makeTexture(1, 1, {kRed});
     scene_->addChild(spriteAt(a, {8, 8}, 4));
-    auto additive = spriteAt(a, {16, 8}, 4);
+    auto additive = spriteAt(a, {10, 8}, 4);
     additive->setBlendFunc(BlendFunc::kAdditive);
     scene_->addChild(additive);
-    scene_->addChild(spriteAt(a, {24, 8}, 4));
+    scene_->addChild(spriteAt(a, {12, 8}, 4));
     draw();
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 3u);
+}
+
+TEST_F(RenderTest, BatchesDoNotReachAcrossAClip) {
+    START_OR_SKIP(64, 32, 64, 32);
+    // One texture throughout, no two squares overlapping: only the clip keeps them apart.
+    auto red = makeTexture(1, 1, {kRed});
+    scene_->addChild(spriteAt(red, {8, 16}, 8));
+    // Clipped to x < 32: the square over the line shows only left of it.
+    auto clip = ClippingNode::create(LayerColor::create({0, 0, 0, 0}, 32, 32));
+    clip->addChild(spriteAt(red, {32, 16}, 16));
+    scene_->addChild(clip);
+    scene_->addChild(spriteAt(red, {52, 16}, 8));
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 8, 16), kRed));
+    EXPECT_TRUE(near(pixel(image, 28, 16), kRed));
+    EXPECT_TRUE(near(pixel(image, 36, 16), kBlack));
+    EXPECT_TRUE(near(pixel(image, 52, 16), kRed));
 }
 
 // --- clipping ---

@@ -43,7 +43,7 @@ TEST_F(WebPageTest, ABorderWiderThanAnIntIsDrawnWithinRange) {
     EXPECT_GT(target->getChildrenCount(), 0u) << "the cell's text is drawn";
 }
 
-TEST_F(WebPageTest, TableSpansPastWhatBrowsersAllowAreLaidOutAtTheirLimits) {
+TEST_F(WebPageTest, TableSpansAreLaidOutAsBrowsersReadThemWithinTheirLimits) {
     // One cell claiming millions of columns or rows would build a grid of gigabytes.
     auto table = [](const std::string& cell) {
         return "<table><tr><td " + cell + ">wide</td><td>x</td></tr><tr><td>a</td><td>b</td></tr></table>";
@@ -54,8 +54,13 @@ TEST_F(WebPageTest, TableSpansPastWhatBrowsersAllowAreLaidOutAtTheirLimits) {
         EXPECT_EQ(laidOut(table(cell)), columnsAtTheLimit) << cell;
     }
     EXPECT_EQ(laidOut(table("rowspan=99999999")), laidOut(table("rowspan=65534")));
+    // A span of no number, or of 0, spans one cell.
+    const std::vector<float> oneCell = laidOut(table(""));
+    for (const char* cell : {"colspan", "colspan=0", "rowspan=margin", R"(rowspan="0")", "colspan=+1"})
+        EXPECT_EQ(laidOut(table(cell)), oneCell) << cell;
     // Spans within the limits are the page's own.
-    EXPECT_NE(laidOut(table("colspan=3")), laidOut(table("colspan=1")));
+    EXPECT_NE(laidOut(table("colspan=3")), oneCell);
+    EXPECT_EQ(laidOut(table(" colspan = ' 3' ")), laidOut(table("colspan=3")));
 }
 
 }  // namespace
