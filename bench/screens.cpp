@@ -152,6 +152,8 @@ protected:
     static Gesture tapOn(std::function<Vec2()> at) { return {at, at, 0}; }
 
     std::vector<Figures> results;
+    size_t loadingFrames = 0;
+    double longestLoadingFrame = 0;  // us, logic and drawing
     std::unique_ptr<engine::HeadlessContext> context_;
     std::unique_ptr<engine::Renderer> renderer_;
 };
@@ -160,7 +162,17 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
     // The splash as launched: intro, loading steps (the six packs and the skeleton), until it leaves.
     {
         Figures f{"splash (intro and loading steps)", {}, {}, 0};
-        for (int i = 0; i < 60 * 12 && screenAs<SceneSplash>(); ++i) measure(f);
+        // From the bar's unfolding (the loading begins) to the leave: a whole frame, logic and drawing.
+        std::vector<double> whileLoading;
+        for (int i = 0; i < 60 * 12; ++i) {
+            auto* splash = screenAs<SceneSplash>();
+            if (!splash) break;
+            measure(f);
+            if (splash->loadingPanel->getScaleY() > 0)
+                whileLoading.push_back(f.logic.back() + (f.draw.size() == f.logic.size() ? f.draw.back() : 0));
+        }
+        loadingFrames = whileLoading.size();
+        longestLoadingFrame = worst(whileLoading);
         results.push_back(std::move(f));
     }
     // The menu: its opening, then taps on the title (swing or squash, star burst) and the mascot.
@@ -279,6 +291,8 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
     }
     std::printf("aims: logic median < 300 us, worst < 2000 us; draw < 4000 us CPU with at most 12 calls%s\n",
                 renderer_ ? "" : " (no GL context: drawing not measured)");
+    std::printf("splash while the packs load: %zu frames, longest %.1f us (logic and drawing; aim: under 50000 us)\n",
+                loadingFrames, longestLoadingFrame);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ constexpr const char* kInitializing = "Initializing...";
 constexpr int kForceUnzipMark = 13;
 // Half the gap between the logo's side and the lettering's side, design units from the centre.
 constexpr float kClipOffset = 165.f;
+constexpr const char* kFinishStepsKey = "finishLoadSteps";
 
 // A picture file of the splash; an empty sprite where the file is missing, so its actions still run.
 engine::SpritePtr pictureOf(const std::string& path) {
@@ -113,6 +114,8 @@ void SceneSplash::sendPings() {
 
 void SceneSplash::keepBooks() {
     auto& store = engine::UserDefault::instance();
+    // One durable write for the whole bookkeeping, before the first frame, instead of one per key.
+    engine::UserDefault::WriteBatch batch;
     const int forceUnzip = ZolebUserData::LoadIntData("FORCE_UNZIP", 0);
     const float archiveSize = static_cast<float>(engine::FileUtils::instance().getFileSize(kArchive));
     const float storedSize = ZolebUserData::LoadFloatData("ZIP_SIZE", 0);
@@ -253,19 +256,34 @@ void SceneSplash::loadAsset() {
         runAction(engine::Sequence::create(engine::DelayTime::create(0.16f + 0.01f * static_cast<float>(i)),
                                            engine::CallFunc::create([this, i] { loadStep(i); })));
     }
+    schedule([this](float) { finishNextStep(); }, kFinishStepsKey);
 }
 
 void SceneSplash::loadStep(int index) {
-    if (index < kLoadStepCount - 1) {
-        char pack[64];
-        std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", index);
-        ZolebRes::loadTexturePack(pack);
-    } else {
-        ZolebRes::preloadSkeletonData("Vund", "Vund", 1.0f);
+    stepStarted_[index] = true;
+    if (index == kLoadStepCount - 1) {
+        // The skeleton is small: it loads on the main thread when its turn comes.
+        stepReady_[index] = true;
+        return;
     }
+    char pack[64];
+    std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", index);
+    // A pack decoding while the splash goes away finds nobody to tell.
+    std::weak_ptr<engine::Node> self = weak_from_this();
+    ZolebRes::loadTexturePackAsync(pack, [self, index] {
+        if (auto node = self.lock()) static_cast<SceneSplash*>(node.get())->stepReady_[index] = true;
+    });
+}
+
+void SceneSplash::finishNextStep() {
+    const int index = stepsFinished_;
+    if (index >= kLoadStepCount || !stepStarted_[index] || !stepReady_[index]) return;
+    ++stepsFinished_;
+    if (index == kLoadStepCount - 1) ZolebRes::preloadSkeletonData("Vund", "Vund", 1.0f);
     // Single precision: 14.285714 after the first step, exactly 100 after the last.
     loadingBar->setPercentage((100.0f / static_cast<float>(kLoadStepCount)) * static_cast<float>(index + 1));
     if (index == kLoadStepCount - 1) {
+        unschedule(kFinishStepsKey);
         runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
                                            engine::CallFunc::create([this] { finish(); })));
     }

@@ -6,6 +6,7 @@
 // Unlike the other screens it takes no input (no listeners, no opening or closing steps, no freeze
 // flag); its whole timing is one action sequence on the layer. Main thread only.
 
+#include <array>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -52,5 +53,13 @@ private:
     float addStripes(const std::string& folder);
     void addIntroPictures(const std::string& folder);
     void addProgressBar(const std::string& folder);
+    // Step index's time has come: its pack starts decoding off the main thread.
     void loadStep(int index);
+    // Per frame while loading: finishes the next step, in index order, once its time has come and its
+    // pack is in; one step a frame, so every seventh of the bar shows even when packs come in together.
+    void finishNextStep();
+
+    std::array<bool, kLoadStepCount> stepStarted_{};
+    std::array<bool, kLoadStepCount> stepReady_{};
+    int stepsFinished_ = 0;
 };

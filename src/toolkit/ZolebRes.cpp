@@ -57,6 +57,14 @@ std::string packBase(const std::string& name) {
     return ZolebRes::respath + base;
 }
 
+// The pack's base path, having marked a missing list; empty when the mode loads no packs.
+std::string packToLoad(const std::string& name) {
+    if (ZolebRes::mode != 1) return {};
+    const std::string base = packBase(name);
+    if (!engine::FileUtils::instance().isFileExist(base + ".plist")) markMissing(base);
+    return base;
+}
+
 }  // namespace
 
 std::string ZolebRes::directPath(const std::string& name, bool direct) {
@@ -142,12 +150,22 @@ void ZolebRes::initButton(engine::MenuItemSprite* item, const std::string& name,
 }
 
 void ZolebRes::loadTexturePack(const std::string& name) {
-    if (mode != 1) return;
-    const std::string base = packBase(name);
-    auto& files = engine::FileUtils::instance();
-    if (!files.isFileExist(base + ".plist")) markMissing(base);
+    const std::string base = packToLoad(name);
+    if (base.empty()) return;
     auto& frames = engine::SpriteFrameCache::instance();
     if (!frames.isSpriteFramesWithFileLoaded(base + ".plist")) frames.addSpriteFramesWithFile(base + ".plist", base + ".png");
+}
+
+void ZolebRes::loadTexturePackAsync(const std::string& name, std::function<void()> done) {
+    const std::string base = packToLoad(name);
+    auto& frames = engine::SpriteFrameCache::instance();
+    if (base.empty() || frames.isSpriteFramesWithFileLoaded(base + ".plist")) {
+        if (done) done();
+        return;
+    }
+    frames.addSpriteFramesWithFileAsync(base + ".plist", base + ".png", [done = std::move(done)](bool) {
+        if (done) done();
+    });
 }
 
 void ZolebRes::unloadTexturePack(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,9 @@ public:
     // Loading a pack that is loaded already does nothing. A missing list logs "HILANG <base>" and
     // stores "assetLoaded" = false.
     static void loadTexturePack(const std::string& name);
+    // The same with the sheet decoded off the main thread; done runs on the main thread once the
+    // frames are registered (or the pack cannot be), at once when there is nothing to wait for.
+    static void loadTexturePackAsync(const std::string& name, std::function<void()> done);
     // Removes the pack's frames when it is loaded; other packs are untouched.
     static void unloadTexturePack(const std::string& name);
     // The particles draw the frame's part of its sheet (mode 1) or the whole file (direct, mode 0).

@@ -14,6 +14,8 @@
 #include <typeinfo>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/AsyncTaskQueue.h"
+#include "engine/director/EngineClock.h"
 #include "engine/net/CurlTransfer.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
@@ -281,6 +283,14 @@ bool ScreenTest::waitForNetwork(double timeoutSeconds) {
         }
         if (ran == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+void ScreenTest::holdBackgroundQueue(double seconds) {
+    // Sleeping on the engine clock settles the queue's thread, so frames do not wait for it meanwhile.
+    engine::AsyncTaskQueue::instance().enqueue([seconds] {
+        (void)engine::EngineClock::instance().sleepFor(seconds);
+        return engine::AsyncTaskQueue::MainThreadPart{};
+    });
 }
 
 // --- scripted draws ---

@@ -119,6 +119,10 @@ public:
     // request is queued or running and their completions have run; false (and a failure) when that
     // takes longer than timeoutSeconds of real time. For tests with local servers: timings stay exact.
     bool waitForNetwork(double timeoutSeconds = 5.0);
+    // Keeps the engine's background queue (pictures decoding off the main thread) busy for seconds of
+    // engine time from now, so the work queued behind it waits as on a slow device; frames go on. Without
+    // it a frame waits for the queue, so decoded pictures land on the frame after they were asked for.
+    void holdBackgroundQueue(double seconds);
 
     // --- scripted draws (appended to what is queued; unscripted draws come from the seeded generators) ---
     // The next values of the C library's rand(), in [0, RAND_MAX].

@@ -17,6 +17,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/util/Random.h"
 #include "support/AudioFixture.h"
@@ -648,6 +649,24 @@ TEST_F(HarnessNetwork, FailsWhenTheNetworkStaysBusyPastTheTimeout) {
     EXPECT_NONFATAL_FAILURE(self->waitForNetwork(0.05), "network still busy after 0.05 s");
     answer.open();
     EXPECT_TRUE(waitForNetwork());
+}
+
+// --- holding the background queue ---
+
+using HarnessBackground = harness::ScreenTest;
+
+TEST_F(HarnessBackground, AHeldQueueKeepsAPictureDecodingUntilTheHoldEnds) {
+    engine::Director::instance().runWithScene(engine::Scene::create());
+    frame();
+    holdBackgroundQueue(0.5);
+    bool answered = false;
+    engine::TextureCache::instance().addImageAsync("splash/hd_gfx/LogoZoleb.png",
+                                                   [&](engine::Texture2DPtr texture) { answered = texture != nullptr; });
+    advance(0.45);
+    EXPECT_FALSE(answered);
+    advance(0.1);
+    EXPECT_TRUE(answered);
+    expectNoAssetErrors();
 }
 
 }  // namespace

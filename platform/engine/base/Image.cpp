@@ -4,9 +4,25 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 namespace {
+
+// Picture-sized buffers (a texture-pack sheet and stb's own buffers are 11 to 16 MiB each) are mapped
+// and given back on their own. glibc's moving threshold would otherwise serve them from a heap after
+// the first one is freed, and that heap keeps the memory: decodes on the background queue left about
+// 60 MiB in its thread's arena once the renderer had dropped the sheets' CPU copies.
+void mapPictureSizedBuffers() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 4 << 20); });
+#endif
+}
 
 // As stb tells a JPEG: its start-of-image marker, after any number of 0xFF fill bytes.
 bool isJpeg(const uint8_t* data, size_t size) {
@@ -102,6 +118,7 @@ constexpr long long kMaxPixels = 4096LL * 4096;
 }  // namespace
 
 bool Image::initWithMemory(const uint8_t* data, size_t size) {
+    mapPictureSizedBuffers();
     width_ = height_ = 0;
     pixels_.clear();
     error_.clear();

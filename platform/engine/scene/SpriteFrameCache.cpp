@@ -125,32 +125,58 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     return addSpriteFramesWithFile(plistPath, "");
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& texturePath) {
+std::string SpriteFrameCache::readList(const std::string& plistPath, pugi::xml_document& doc) const {
     std::string key = keyFor(plistPath);
-    if (framesOfFile_.count(key)) return true;
     auto& files = FileUtils::instance();
     if (!files.isFileExist(key)) {
         ENGINE_LOGW(kTag, "sprite sheet list missing: %s", key.c_str());
-        return false;
+        return {};
     }
+    return parseList(files.getStringFromFile(key), key, doc) ? key : std::string();
+}
+
+std::string SpriteFrameCache::sheetOf(const pugi::xml_document& doc, const std::string& plistPath,
+                                      const std::string& texturePath) {
+    if (!texturePath.empty()) return texturePath;
+    std::string sheet = textureFileNameOf(doc);
+    if (!sheet.empty()) return folderOf(plistPath) + sheet;
+    sheet = plistPath;
+    auto dot = sheet.find_last_of('.');
+    if (dot != std::string::npos && sheet.find('/', dot) == std::string::npos) sheet.erase(dot);
+    return sheet + ".png";
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& texturePath) {
+    if (framesOfFile_.count(keyFor(plistPath))) return true;
     pugi::xml_document doc;
-    if (!parseList(files.getStringFromFile(key), key, doc)) return false;
-    std::string sheet = texturePath;
-    if (sheet.empty()) {
-        sheet = textureFileNameOf(doc);
-        if (sheet.empty()) {
-            sheet = plistPath;
-            auto dot = sheet.find_last_of('.');
-            if (dot != std::string::npos && sheet.find('/', dot) == std::string::npos) sheet.erase(dot);
-            sheet += ".png";
-        } else {
-            sheet = folderOf(plistPath) + sheet;
-        }
-    }
-    Texture2DPtr texture = TextureCache::instance().addImage(sheet);
+    const std::string key = readList(plistPath, doc);
+    if (key.empty()) return false;
+    Texture2DPtr texture = TextureCache::instance().addImage(sheetOf(doc, plistPath, texturePath));
     if (!texture) return false;  // the texture cache has logged the sheet
     registerFrames(doc, std::move(texture), key);
     return true;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& plistPath, const std::string& texturePath,
+                                                    std::function<void(bool)> done) {
+    if (framesOfFile_.count(keyFor(plistPath))) {
+        if (done) done(true);
+        return;
+    }
+    auto doc = std::make_shared<pugi::xml_document>();
+    std::string key = readList(plistPath, *doc);
+    if (key.empty()) {
+        if (done) done(false);
+        return;
+    }
+    const std::string sheet = sheetOf(*doc, plistPath, texturePath);
+    TextureCache::instance().addImageAsync(
+        sheet, [this, doc = std::move(doc), key = std::move(key), done = std::move(done)](Texture2DPtr texture) {
+            // Loaded meanwhile (the same list asked for twice, or at once): registered once.
+            const bool registered = framesOfFile_.count(key) != 0 || texture;
+            if (!framesOfFile_.count(key) && texture) registerFrames(*doc, std::move(texture), key);
+            if (done) done(registered);
+        });
 }
 
 bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, Texture2DPtr texture,

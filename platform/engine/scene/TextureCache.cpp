@@ -1,13 +1,37 @@
 #include "engine/scene/TextureCache.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
+#include "engine/director/AsyncTaskQueue.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
 
 namespace {
+
 constexpr const char* kTag = "TextureCache";
+
+// The texture of a file by its full path, or nullptr and one log line. Touches no cache, so the
+// background queue may run it.
+Texture2DPtr readTexture(const std::string& full) {
+    auto& files = FileUtils::instance();
+    if (!files.isFileExist(full)) {
+        ENGINE_LOGW(kTag, "image file missing: %s", full.c_str());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes = files.getDataFromFile(full);
+    Image image;
+    if (!image.initWithMemory(bytes.data(), bytes.size())) {
+        ENGINE_LOGW(kTag, "image file cannot be decoded: %s (%s)", full.c_str(), image.error().c_str());
+        return nullptr;
+    }
+    auto texture = Texture2D::createWithImage(std::move(image), full);
+    if (!texture) ENGINE_LOGW(kTag, "image file is empty: %s", full.c_str());
+    return texture;
 }
+
+}  // namespace
 
 TextureCache& TextureCache::instance() {
     // Never destroyed: sprites in other statics may still hold textures at exit.
@@ -27,25 +51,34 @@ Texture2DPtr TextureCache::addImage(const std::string& path) {
     }
     std::string full = keyFor(path);
     if (auto it = textures_.find(full); it != textures_.end()) return it->second;
-
-    auto& files = FileUtils::instance();
-    if (!files.isFileExist(full)) {
-        ENGINE_LOGW(kTag, "image file missing: %s", full.c_str());
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes = files.getDataFromFile(full);
-    Image image;
-    if (!image.initWithMemory(bytes.data(), bytes.size())) {
-        ENGINE_LOGW(kTag, "image file cannot be decoded: %s (%s)", full.c_str(), image.error().c_str());
-        return nullptr;
-    }
-    auto texture = Texture2D::createWithImage(std::move(image), full);
-    if (!texture) {
-        ENGINE_LOGW(kTag, "image file is empty: %s", full.c_str());
-        return nullptr;
-    }
-    textures_[full] = texture;
+    auto texture = readTexture(full);
+    if (texture) textures_[full] = texture;
     return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2DPtr)> done) {
+    if (path.empty()) {
+        ENGINE_LOGW(kTag, "image file name is empty");
+        if (done) done(nullptr);
+        return;
+    }
+    std::string full = keyFor(path);
+    // Even a cached texture goes through the queue, so answers keep the order of the calls.
+    auto it = textures_.find(full);
+    Texture2DPtr known = it == textures_.end() ? nullptr : it->second;
+    AsyncTaskQueue::instance().enqueue([full = std::move(full), known = std::move(known), done = std::move(done)]() mutable {
+        Texture2DPtr decoded = known ? std::move(known) : readTexture(full);
+        // Everything moves into the main-thread part, so what the callback holds is let go there.
+        return [full = std::move(full), decoded = std::move(decoded), done = std::move(done)] {
+            auto& cache = TextureCache::instance();
+            Texture2DPtr texture = cache.getTextureForKey(full);
+            if (!texture && decoded) {
+                cache.textures_[full] = decoded;
+                texture = decoded;
+            }
+            if (done) done(texture);
+        };
+    });
 }
 
 void TextureCache::addTexture(const std::string& key, Texture2DPtr texture) {

@@ -1,7 +1,8 @@
 #pragma once
 // Textures by the full path they were read from, so every sprite of one file shares one texture.
-// Main thread only.
+// Main thread only; addImageAsync decodes on the engine's background queue.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -19,6 +20,10 @@ public:
     // there is one; otherwise reads and decodes the file. A missing or undecodable file gives nullptr and
     // one log line; nothing is cached for it, so a later call tries again.
     Texture2DPtr addImage(const std::string& path);
+    // The same without stalling the frame: the file is read and decoded on the engine's background
+    // queue (AsyncTaskQueue), then cached and handed to done on the main thread, in the order of the
+    // calls. A texture cached meanwhile (by addImage) is the one handed over; nullptr as addImage gives it.
+    void addImageAsync(const std::string& path, std::function<void(Texture2DPtr)> done);
     // Adds made-up pixels under a key of the caller's choosing (render targets, generated pictures).
     void addTexture(const std::string& key, Texture2DPtr texture);
     // nullptr when not cached; never reads a file.

@@ -1,5 +1,7 @@
 #include "engine/storage/UserDefault.h"
 
+#include <cstring>
+
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -172,6 +174,18 @@ void UserDefault::ensureLoadedLocked() {
     }
 }
 
+namespace {
+
+// Equal type and the same text in the file: floats by their bits, so -0 and 0 stay apart.
+bool sameValue(const UserDefault::Value& a, const UserDefault::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* x = std::get_if<float>(&a)) return std::memcmp(x, &std::get<float>(b), sizeof *x) == 0;
+    if (const double* x = std::get_if<double>(&a)) return std::memcmp(x, &std::get<double>(b), sizeof *x) == 0;
+    return a == b;
+}
+
+}  // namespace
+
 std::string UserDefault::serializeLocked() const {
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
@@ -196,13 +210,47 @@ void UserDefault::setValue(const std::string& key, Value value) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ensureLoadedLocked();
+        auto it = values_.find(key);
+        // The file holds it already: a durable write costs two fsyncs, and start-up sets the same
+        // flags several times.
+        if (!unsaved_ && it != values_.end() && sameValue(it->second, value)) return;
         values_[key] = std::move(value);
+        if (openBatches_ > 0) {
+            batchChanged_ = true;
+            return;
+        }
         text = serializeLocked();
         path = path_;
     }
-    if (!FileUtils::instance().writeStringToFile(text, path)) {
-        ENGINE_LOGE(kTag, "cannot save '%s' to %s; kept in memory only", key.c_str(), path.c_str());
+    saveText(text, path, "'" + key + "'");
+}
+
+void UserDefault::saveText(const std::string& text, const std::string& path, const std::string& what) {
+    const bool saved = FileUtils::instance().writeStringToFile(text, path);
+    if (!saved) ENGINE_LOGE(kTag, "cannot save %s to %s; kept in memory only", what.c_str(), path.c_str());
+    std::lock_guard<std::mutex> lock(mutex_);
+    unsaved_ = !saved;
+}
+
+UserDefault::WriteBatch::WriteBatch() {
+    UserDefault& store = instance();
+    std::lock_guard<std::mutex> lock(store.mutex_);
+    ++store.openBatches_;
+}
+
+UserDefault::WriteBatch::~WriteBatch() {
+    UserDefault& store = instance();
+    std::lock_guard<std::mutex> writeLock(store.writeMutex_);
+    std::string text;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(store.mutex_);
+        if (--store.openBatches_ > 0 || !store.batchChanged_) return;
+        store.batchChanged_ = false;
+        text = store.serializeLocked();
+        path = store.path_;
     }
+    store.saveText(text, path, "a batch of settings");
 }
 
 template <typename T>
@@ -245,6 +293,8 @@ void UserDefault::reload() {
     loaded_ = false;
     values_.clear();
     path_.clear();
+    unsaved_ = false;
+    batchChanged_ = false;
 }
 
 std::string UserDefault::filePath() {

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -481,6 +482,60 @@ TEST_F(SplashTest, SevenLoadStepsFillTheBarInSeventhsAndEndAtExactly100) {
     EXPECT_NE(frames.findSpriteFrame("LoadingBar.png"), nullptr);
     EXPECT_NE(ZolebRes::getPreloadedSkeletonDataByName("Vund"), nullptr);
     EXPECT_TRUE(showing<SceneSplash>());
+}
+
+TEST_F(SplashTest, SlowDecodingKeepsTheStepsInOrderAndShowsEverySeventhInTurn) {
+    const std::uint32_t seed = 5;
+    engine::random::seed(seed);
+    SceneSplash* layer = startAgain();
+    ASSERT_NE(layer, nullptr);
+    // Loading began 0.1 s ago; from here the packs decode as on a device that is 0.5 s behind.
+    advanceFinely(stepBFor(seed) + 0.1 - 1.0 / 60.0);
+    holdBackgroundQueue(0.5);
+    auto& frames = engine::SpriteFrameCache::instance();
+    auto packsIn = [&] {
+        int n = 0;
+        for (int i = 0; i < 6; ++i)
+            n += frames.isSpriteFramesWithFileLoaded("tpack/YomkapAsmaulHusna-" + std::to_string(i) + ".plist");
+        return n;
+    };
+    // Every step's time passes while the packs decode: none is finished, the bar stays empty.
+    advance(0.45);
+    EXPECT_EQ(layer->loadingBar->getPercentage(), 0.0f);
+    EXPECT_EQ(packsIn(), 0);
+    EXPECT_EQ(ZolebRes::getPreloadedSkeletonDataByName("Vund"), nullptr);
+    EXPECT_TRUE(showing<SceneSplash>());
+
+    // Then frame by frame: each seventh shows on a frame of its own once its pack is in (packs that came
+    // in together are all registered at once), the skeleton last.
+    struct Shown {
+        float percent;
+        int packs;
+        bool skeleton;
+    };
+    std::vector<Shown> shown;
+    double fullAt = -1;
+    // Frames wait for the decoding queue up to the engine clock's limit; a slower machine (a sanitizer
+    // build) only takes more frames, so the bound is real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!dynamic_cast<engine::TransitionFade*>(runningScene()) && std::chrono::steady_clock::now() < deadline) {
+        frame();
+        const float percent = layer->loadingBar->getPercentage();
+        if (percent == (shown.empty() ? 0.0f : shown.back().percent)) continue;
+        shown.push_back({percent, packsIn(), ZolebRes::getPreloadedSkeletonDataByName("Vund") != nullptr});
+        if (percent == 100.0f) fullAt = now();
+    }
+    ASSERT_EQ(shown.size(), 7u);
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE("seventh " + std::to_string(k));
+        EXPECT_EQ(shown[k - 1].percent, (100.0f / 7.0f) * static_cast<float>(k));
+        EXPECT_GE(shown[k - 1].packs, std::min(k, 6));
+        EXPECT_EQ(shown[k - 1].skeleton, k == 7);
+    }
+    // The leave still comes 0.2 s after the bar is full.
+    ASSERT_GT(fullAt, 0);
+    EXPECT_NEAR(now() - fullAt, 0.2, 1.5 / 60.0);
+    expectNoAssetErrors();
 }
 
 struct RouteCase {

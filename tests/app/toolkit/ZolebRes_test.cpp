@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -17,6 +18,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "support/AppReset.h"
+#include "support/Frames.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/SpriteSheet.h"
@@ -239,6 +241,44 @@ TEST_F(ZolebResPackTest, AMissingPackIsMarkedAndAddsNothing) {
     EXPECT_EQ(log.countExactly("HILANG tpack/Gone"), 1u);
     EXPECT_FALSE(assetLoaded());
     EXPECT_EQ(frames().size(), 0u);
+}
+
+TEST_F(ZolebResPackTest, AnAsyncLoadRegistersTheFramesOnTheNextFrameAndSaysSoOnce) {
+    engine::Director::instance().setMainThread(std::this_thread::get_id());
+    writePack("A", {{"a1.png", 0, 0, 10, 10}});
+    LogCapture log;
+    int done = 0;
+    ZolebRes::loadTexturePackAsync("A", [&] { ++done; });
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(frames().findSpriteFrame("a1.png"), nullptr);
+    testutil::frame(1.0 / 60);
+    EXPECT_EQ(done, 1);
+    EXPECT_NE(frames().findSpriteFrame("a1.png"), nullptr);
+    EXPECT_TRUE(log.startingWith("HILANG").empty());
+    EXPECT_TRUE(assetLoaded());
+}
+
+TEST_F(ZolebResPackTest, AnAsyncLoadWithNothingToWaitForSaysSoAtOnce) {
+    writePack("A", {{"a1.png", 0, 0, 10, 10}});
+    ZolebRes::loadTexturePack("A");
+    struct Case {
+        const char* pack;
+        int mode;
+        bool marked;  // "HILANG tpack/<pack>" and "assetLoaded" false
+    };
+    const Case cases[] = {{"A", 1, false}, {"Gone", 1, true}, {"B", 0, false}, {"B", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pack) + " in mode " + std::to_string(c.mode));
+        engine::UserDefault::instance().setBoolForKey("assetLoaded", true);
+        ZolebRes::mode = c.mode;
+        LogCapture log;
+        int done = 0;
+        ZolebRes::loadTexturePackAsync(c.pack, [&] { ++done; });
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(log.countExactly(std::string("HILANG tpack/") + c.pack), c.marked ? 1u : 0u);
+        EXPECT_EQ(assetLoaded(), !c.marked);
+    }
+    ZolebRes::mode = 1;
 }
 
 TEST_F(ZolebResPackTest, OnlyModeOneLoadsPacks) {

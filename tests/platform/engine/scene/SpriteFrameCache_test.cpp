@@ -4,6 +4,7 @@
 
 #include "SceneFixtures.h"
 #include "engine/scene/TextureCache.h"
+#include "support/Frames.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/SpriteSheet.h"
@@ -175,6 +176,59 @@ TEST_F(SpriteFrameCacheTest, MissingListOrSheetRegistersNothingWithOneLogLine) {
         EXPECT_FALSE(frames().addSpriteFramesWithFile(c.list)) << c.list;
         EXPECT_FALSE(frames().isSpriteFramesWithFileLoaded(c.list)) << c.list;
         ASSERT_EQ(log.lines().size(), 1u) << c.list;
+        EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+    }
+    EXPECT_EQ(frames().size(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, AsyncAddRegistersTheFramesOnceTheSheetIsDecoded) {
+    writeMenuSheet();
+    std::vector<bool> answers;
+    frames().addSpriteFramesWithFileAsync("menu.plist", "", [&](bool registered) { answers.push_back(registered); });
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(frames().isSpriteFramesWithFileLoaded("menu.plist"));
+    EXPECT_EQ(frames().findSpriteFrame("SceneMenu/Logo.png"), nullptr);
+    testutil::frame(1.0 / 60);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(frames().isSpriteFramesWithFileLoaded("menu.plist"));
+    ASSERT_NE(frames().findSpriteFrame("SceneMenu/Logo.png"), nullptr);
+    EXPECT_EQ(frames().findSpriteFrame("SceneMenu/Logo.png")->getTexture(),
+              engine::TextureCache::instance().getTextureForKey("menu.png"));
+    // Loaded: answered at once.
+    frames().addSpriteFramesWithFileAsync("menu.plist", "", [&](bool registered) { answers.push_back(registered); });
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+}
+
+TEST_F(SpriteFrameCacheTest, AListLoadedWhileItsAsyncAddDecodesKeepsItsFrames) {
+    writeMenuSheet();
+    bool answered = false;
+    frames().addSpriteFramesWithFileAsync("menu.plist", "", [&](bool registered) { answered = registered; });
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("menu.plist"));
+    auto logo = frames().findSpriteFrame("SceneMenu/Logo.png");
+    testutil::frame(1.0 / 60);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(frames().findSpriteFrame("SceneMenu/Logo.png"), logo) << "registered once";
+    EXPECT_EQ(frames().size(), 2u);
+}
+
+TEST_F(SpriteFrameCacheTest, AsyncAddOfAMissingListOrSheetAnswersFalseWithOneLogLine) {
+    writeFileRaw(asset("nosheet.plist"), plistText({{"n.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"}}, "gone.png"));
+    struct Case {
+        const char* list;
+        const char* logged;
+        bool atOnce;  // answered before any frame
+    };
+    const Case cases[] = {{"absent.plist", "absent.plist", true}, {"nosheet.plist", "gone.png", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        LogCapture log;
+        std::vector<bool> answers;
+        frames().addSpriteFramesWithFileAsync(c.list, "", [&](bool registered) { answers.push_back(registered); });
+        EXPECT_EQ(answers.size(), c.atOnce ? 1u : 0u);
+        testutil::frame(1.0 / 60);
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_FALSE(frames().isSpriteFramesWithFileLoaded(c.list));
+        ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
     }
     EXPECT_EQ(frames().size(), 0u);

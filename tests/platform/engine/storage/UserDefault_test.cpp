@@ -1,10 +1,12 @@
 #include "engine/storage/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
+#include <cmath>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -164,6 +166,69 @@ TEST_F(UserDefaultTest, EverySetWritesTheFileInTheWritableFolder) {
     fs::copy_file(storePath(), tmp_.path() + "copy/UserDefault.xml");
     useFolder(tmp_.path() + "copy");
     EXPECT_EQ(store().getIntegerForKey("level", 0), 4);
+}
+
+TEST_F(UserDefaultTest, SettingTheValueAKeyHoldsLeavesTheFileAsItIs) {
+    store().setBoolForKey("assetLoaded", false);
+    store().setFloatForKey("size", 0.0f);
+    struct stat before {};
+    ASSERT_EQ(::stat(storePath().c_str(), &before), 0);
+    store().setBoolForKey("assetLoaded", false);
+    store().setFloatForKey("size", 0.0f);
+    struct stat after {};
+    ASSERT_EQ(::stat(storePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "an atomic write would have put a new file in place";
+    // Another value, another type or another sign is written.
+    store().setFloatForKey("size", -0.0f);
+    store().setIntegerForKey("assetLoaded", 0);
+    useFolder(tmp_.path());
+    EXPECT_TRUE(std::signbit(store().getFloatForKey("size", 1.0f)));
+    EXPECT_EQ(store().getIntegerForKey("assetLoaded", 5), 0);
+}
+
+TEST_F(UserDefaultTest, AfterAFailedWriteTheSameValueIsWrittenAgain) {
+    std::string folder = tmp_.path() + "vanishing/";
+    useFolder(folder);
+    EXPECT_FALSE(store().hasKey("x"));
+    fs::remove_all(folder);
+    store().setIntegerForKey("x", 9);
+    fs::create_directories(folder);
+    store().setIntegerForKey("x", 9);
+    ASSERT_TRUE(fs::exists(folder + "UserDefault.xml"));
+    useFolder(folder);
+    EXPECT_EQ(store().getIntegerForKey("x", 0), 9);
+}
+
+TEST_F(UserDefaultTest, ABatchWritesItsSetsOnceWhenTheOutermostBatchCloses) {
+    store().setIntegerForKey("kept", 1);
+    const std::string before = readFileRaw(storePath());
+    {
+        UserDefault::WriteBatch outer;
+        store().setBoolForKey("assetLoaded", false);
+        {
+            UserDefault::WriteBatch inner;
+            store().setIntegerForKey("FORCE_UNZIP", 13);
+        }
+        store().setStringForKey("APP_VERSION", "2.0");
+        EXPECT_EQ(store().getIntegerForKey("FORCE_UNZIP", 0), 13) << "read back at once";
+        EXPECT_EQ(readFileRaw(storePath()), before) << "a kill now leaves the file as before the batch";
+    }
+    useFolder(tmp_.path());
+    EXPECT_EQ(store().getIntegerForKey("kept", 0), 1);
+    EXPECT_FALSE(store().getBoolForKey("assetLoaded", true));
+    EXPECT_EQ(store().getIntegerForKey("FORCE_UNZIP", 0), 13);
+    EXPECT_EQ(store().getStringForKey("APP_VERSION", ""), "2.0");
+    // A batch that changes nothing writes nothing; sets after it write through again.
+    struct stat unchanged {};
+    ASSERT_EQ(::stat(storePath().c_str(), &unchanged), 0);
+    { UserDefault::WriteBatch idle; }
+    struct stat after {};
+    ASSERT_EQ(::stat(storePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, unchanged.st_ino);
+    store().setIntegerForKey("kept", 2);
+    EXPECT_NE(readFileRaw(storePath()).find("kept"), std::string::npos);
+    useFolder(tmp_.path());
+    EXPECT_EQ(store().getIntegerForKey("kept", 0), 2);
 }
 
 TEST_F(UserDefaultTest, LoadsAHandWrittenFileLazily) {
