@@ -110,31 +110,30 @@ float FontFace::kerning(char32_t left, char32_t right, float pixelSize) {
     return static_cast<float>(k.x) / 64.f;
 }
 
-GlyphCoverage FontFace::renderGlyph(char32_t codePoint, float pixelSize, float outline) {
-    GlyphCoverage out;
-    if (!useSize(pixelSize)) return out;
+bool FontFace::rasterize(char32_t codePoint, float outline, GlyphCoverage& out) {
     FT_Face face = impl_->face;
     FT_UInt index = FT_Get_Char_Index(face, codePoint);
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return out;
-    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return out;
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+    // No outline to draw: nothing to show, and the same next time.
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return true;
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(face->glyph, &glyph) != 0) return out;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) return false;
     if (outline > 0) {
         if (!impl_->stroker && FT_Stroker_New(library(), &impl_->stroker) != 0) impl_->stroker = nullptr;
         if (!impl_->stroker) {
             FT_Done_Glyph(glyph);
-            return out;
+            return false;
         }
         FT_Stroker_Set(impl_->stroker, toF26Dot6(outline), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
         // Both borders: the band around every contour, holes included.
         if (FT_Glyph_Stroke(&glyph, impl_->stroker, 1) != 0) {
             FT_Done_Glyph(glyph);
-            return out;
+            return false;
         }
     }
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
         FT_Done_Glyph(glyph);
-        return out;
+        return false;
     }
     auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
     const FT_Bitmap& bm = bg->bitmap;
@@ -151,7 +150,31 @@ GlyphCoverage FontFace::renderGlyph(char32_t codePoint, float pixelSize, float o
         }
     }
     FT_Done_Glyph(glyph);
-    return out;
+    return true;
+}
+
+size_t FontFace::GlyphKeyHash::operator()(const GlyphKey& k) const {
+    size_t h = std::hash<long>()(k.size);
+    h = h * 1000003u ^ std::hash<long>()(k.outline);
+    return h * 1000003u ^ std::hash<char32_t>()(k.codePoint);
+}
+
+const GlyphCoverage& FontFace::renderGlyph(char32_t codePoint, float pixelSize, float outline) {
+    static const GlyphCoverage kNone;
+    if (!useSize(pixelSize)) return kNone;
+    const GlyphKey key{static_cast<long>(impl_->activeSize), outline > 0 ? static_cast<long>(toF26Dot6(outline)) : -1,
+                       codePoint};
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    GlyphCoverage coverage;
+    // FreeType's failures (memory) are not kept: the next call tries again.
+    if (!rasterize(codePoint, outline, coverage)) return kNone;
+    if (glyphBytes_ + coverage.pixels.size() > kGlyphCacheBytes) {
+        glyphs_.clear();
+        glyphBytes_ = 0;
+    }
+    glyphBytes_ += coverage.pixels.size();
+    return glyphs_.emplace(key, std::move(coverage)).first->second;
 }
 
 }  // namespace engine

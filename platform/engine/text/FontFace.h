@@ -5,6 +5,7 @@
 // units too. Main thread only: a face keeps one active size and a glyph slot, neither guarded.
 // Ownership: faces are shared (std::shared_ptr) and cached by full path for the life of the process.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,17 +47,35 @@ public:
     float kerning(char32_t left, char32_t right, float pixelSize);
     bool hasGlyph(char32_t codePoint) const;
     // outline > 0: the coverage of a stroke of that radius (pixels) around the glyph's contours,
-    // which together with the filled glyph makes the outlined shape.
-    GlyphCoverage renderGlyph(char32_t codePoint, float pixelSize, float outline);
+    // which together with the filled glyph makes the outlined shape. Kept per code point, size and
+    // outline, so a label made again of letters shown before costs no FreeType work; the reference
+    // holds until the next call (the cache may be emptied then).
+    const GlyphCoverage& renderGlyph(char32_t codePoint, float pixelSize, float outline);
+
+    // Most coverage bytes one face keeps; past it the cache starts again from empty.
+    static constexpr size_t kGlyphCacheBytes = 4u << 20;
 
 private:
     struct Impl;
     explicit FontFace(std::unique_ptr<Impl> impl, std::string path);
     bool useSize(float pixelSize);
+    bool rasterize(char32_t codePoint, float outline, GlyphCoverage& out);
+
+    struct GlyphKey {
+        long size;     // 26.6, as given to FreeType
+        long outline;  // 26.6 stroke radius, -1 for the filled glyph
+        char32_t codePoint;
+        bool operator==(const GlyphKey&) const = default;
+    };
+    struct GlyphKeyHash {
+        size_t operator()(const GlyphKey& k) const;
+    };
 
     std::unique_ptr<Impl> impl_;
     std::string path_;
     std::unordered_map<uint64_t, float> advances_;  // key: 26.6 size << 32 | code point
+    std::unordered_map<GlyphKey, GlyphCoverage, GlyphKeyHash> glyphs_;
+    size_t glyphBytes_ = 0;
 };
 
 }  // namespace engine
