@@ -260,7 +260,6 @@ void SceneSplash::loadAsset() {
 }
 
 void SceneSplash::loadStep(int index) {
-    stepStarted_[index] = true;
     if (index == kLoadStepCount - 1) {
         // The skeleton is small: it loads on the main thread when its turn comes.
         stepReady_[index] = true;
@@ -277,7 +276,7 @@ void SceneSplash::loadStep(int index) {
 
 void SceneSplash::finishNextStep() {
     const int index = stepsFinished_;
-    if (index >= kLoadStepCount || !stepStarted_[index] || !stepReady_[index]) return;
+    if (index >= kLoadStepCount || !stepReady_[index]) return;
     ++stepsFinished_;
     if (index == kLoadStepCount - 1) ZolebRes::preloadSkeletonData("Vund", "Vund", 1.0f);
     // Single precision: 14.285714 after the first step, exactly 100 after the last.

@@ -59,7 +59,7 @@ private:
     // pack is in; one step a frame, so every seventh of the bar shows even when packs come in together.
     void finishNextStep();
 
-    std::array<bool, kLoadStepCount> stepStarted_{};
+    // A step's time has come and what it loads is in.
     std::array<bool, kLoadStepCount> stepReady_{};
     int stepsFinished_ = 0;
 };
