@@ -101,13 +101,12 @@ std::string withTableSpansNormalised(const std::string& html) {
             for (; std::isdigit(static_cast<unsigned char>(*digit)) && value <= cap; ++digit)
                 value = value * 10 + static_cast<unsigned>(*digit - '0');
             const std::string span = std::to_string(std::clamp(value, 1ull, cap));
-            const GumboStringPiece& written = attribute->original_value;
-            const bool inText = written.data >= text.data() && written.data + written.length <= text.data() + text.size();
-            // Quoted, so whatever follows the value stays outside it.
             if (span == attribute->value) continue;
+            // Quoted, so whatever follows the value stays outside it.
+            const GumboStringPiece& written = attribute->original_value;
             if (written.length == 0 && attribute->name_end.offset <= text.size())  // a name alone
                 edits.push_back({attribute->name_end.offset, 0, "=\"" + span + '"'});
-            else if (inText)
+            else if (written.data >= text.data() && written.data + written.length <= text.data() + text.size())
                 edits.push_back({static_cast<size_t>(written.data - text.data()), written.length, '"' + span + '"'});
         }
     }
