@@ -65,9 +65,9 @@ std::vector<std::string> strings(const Value& v, const std::string& where) {
     return out;
 }
 
-PictureSpec picture(const std::string& name, const Value& v, const Manifest& m, const std::string& where) {
+PictureDescription picture(const std::string& name, const Value& v, const Manifest& m, const std::string& where) {
     if (!v.IsObject()) fail(where, "entry must be an object");
-    PictureSpec p;
+    PictureDescription p;
     p.name = name;
     p.kind = str(v, "kind", where, "label");
     p.label = str(v, "label", where);
@@ -134,14 +134,14 @@ void addSections(Manifest& m, const rapidjson::Document& doc) {
             for (const auto& frame : pack.value.GetObject()) {
                 std::string fname = frame.name.GetString();
                 std::string where = "texturePacks." + name + "." + fname;
-                PictureSpec spec = picture(fname, frame.value, m, where);
+                PictureDescription described = picture(fname, frame.value, m, where);
                 // Screens that share a frame each name it in their own fragment; it is one frame as long
                 // as they describe it alike.
                 auto same = std::find_if(tp->frames.begin(), tp->frames.end(),
-                                         [&](const PictureSpec& f) { return f.name == fname; });
+                                         [&](const PictureDescription& f) { return f.name == fname; });
                 if (same == tp->frames.end())
-                    tp->frames.push_back(std::move(spec));
-                else if (!(*same == spec))
+                    tp->frames.push_back(std::move(described));
+                else if (!(*same == described))
                     fail(where, "described differently in another file");
             }
         }
@@ -151,12 +151,12 @@ void addSections(Manifest& m, const rapidjson::Document& doc) {
         if (!it->value.IsObject()) fail("images", "must be an object");
         for (const auto& img : it->value.GetObject()) {
             std::string p = img.name.GetString();
-            PictureSpec spec = picture(p, img.value, m, "images." + p);
+            PictureDescription described = picture(p, img.value, m, "images." + p);
             // One output file: fragments may share it only by describing it alike.
-            auto same = std::find_if(m.images.begin(), m.images.end(), [&](const PictureSpec& i) { return i.name == p; });
+            auto same = std::find_if(m.images.begin(), m.images.end(), [&](const PictureDescription& i) { return i.name == p; });
             if (same == m.images.end())
-                m.images.push_back(std::move(spec));
-            else if (!(*same == spec))
+                m.images.push_back(std::move(described));
+            else if (!(*same == described))
                 fail("images." + p, "described differently in another file");
         }
     }

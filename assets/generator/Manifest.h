@@ -7,7 +7,7 @@
 
 namespace assets {
 
-struct PictureSpec {
+struct PictureDescription {
     std::string name;  // frame name ("LoadingBar.png") or output path ("native_data/icon.png")
     std::string kind = "label";  // label | ground | tree | bush | figure | arabic-name
     std::array<int, 2> size{0, 0};
@@ -15,12 +15,12 @@ struct PictureSpec {
     std::string label;  // drawn text; empty means the name without folder and extension
     int pose = 1;        // figure
     int number = 0;      // arabic-name: 1..99
-    bool operator==(const PictureSpec&) const = default;
+    bool operator==(const PictureDescription&) const = default;
 };
 
 struct TexturePackSpec {
     std::string name;
-    std::vector<PictureSpec> frames;  // manifest order, which is also the plist order
+    std::vector<PictureDescription> frames;  // manifest order, which is also the plist order
 };
 
 struct SoundSpec {
@@ -71,7 +71,7 @@ struct Manifest {
     std::string voice = "id";
 
     std::vector<TexturePackSpec> texturePacks;
-    std::vector<PictureSpec> images;
+    std::vector<PictureDescription> images;
     std::vector<SoundSpec> sounds;
     std::vector<FontSpec> fonts;
     std::vector<DataSpec> data;

@@ -123,7 +123,7 @@ std::string defaultLabel(const std::string& name) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-Image paintPlaceholder(const PictureSpec& entry, TextRenderer& text) {
+Image paintPlaceholder(const PictureDescription& entry, TextRenderer& text) {
     Colour fill = parseColour(entry.colour);
     int w = entry.size[0], h = entry.size[1];
     Image img(w, h);

@@ -10,6 +10,6 @@ namespace assets {
 // The label a picture shows when the manifest gives none: its name without folder and extension.
 std::string defaultLabel(const std::string& name);
 
-Image paintPlaceholder(const PictureSpec& entry, TextRenderer& text);
+Image paintPlaceholder(const PictureDescription& entry, TextRenderer& text);
 
 }  // namespace assets

@@ -187,7 +187,7 @@ private:
         return std::min({1.0, static_cast<double>(maxW) / set.width(), static_cast<double>(maxH) / set.height()});
     }
 
-    Image render(const PictureSpec& entry) {
+    Image render(const PictureDescription& entry) {
         if (entry.kind != "arabic-name") return paintPlaceholder(entry, text());
         const std::string& name = m_.arabicNames[static_cast<size_t>(entry.number - 1)];
         std::string tmp = work_ + "/name" + std::to_string(entry.number) + ".png";
