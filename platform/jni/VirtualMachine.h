@@ -10,9 +10,11 @@ namespace jni {
 // The host class whose static "load(String)" the layer uses for loadLibrary.
 inline constexpr const char* kLibraryLoaderClass = "asmaulhusna/host/NativeLoader";
 
-// Starts the VM once per process with `classPath` (colon separated; empty: none) and `options`
-// (e.g. "-Dasmaulhusna.host=recording", "-Xcheck:jni"), followed by the options in the environment
-// variable AH_JVM_OPTIONS (space separated, e.g. "-Xmx64m -XX:+UseSerialGC"). Stores the VM (see
+// Starts the VM once per process with `classPath` (colon separated; empty: none), the options a small
+// embedded VM wants (serial collector, "-Xms4m -Xmx64m", client compiler only), then `options`
+// (e.g. "-Dasmaulhusna.host=recording", "-Xcheck:jni"), then the options in the environment variable
+// AH_JVM_OPTIONS (space separated, e.g. "-Xmx128m"); a later option overrides an earlier one (another
+// collector needs "-XX:-UseSerialGC" before it). Stores the VM (see
 // jni/Vm.h); the calling thread stays attached. Returns whether a VM is running: a second call
 // returns true without starting anything (a different class path is logged); after
 // destroyVirtualMachine a VM cannot start again in this process and the result is false.

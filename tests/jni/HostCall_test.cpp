@@ -210,6 +210,32 @@ TEST(VirtualMachineStart, StartsOnceAndStoresTheVm) {
     EXPECT_NE(jni::env(), nullptr);
 }
 
+// The VM's own list of the options it started with, as "[a, b, ...]".
+std::string vmInputArguments() {
+    JNIEnv* e = jni::env();
+    jclass factory = e->FindClass("java/lang/management/ManagementFactory");
+    jmethodID getRuntime =
+        e->GetStaticMethodID(factory, "getRuntimeMXBean", "()Ljava/lang/management/RuntimeMXBean;");
+    jobject runtime = e->CallStaticObjectMethod(factory, getRuntime);
+    jclass bean = e->FindClass("java/lang/management/RuntimeMXBean");
+    jobject list = e->CallObjectMethod(runtime, e->GetMethodID(bean, "getInputArguments", "()Ljava/util/List;"));
+    jclass object = e->FindClass("java/lang/Object");
+    auto text = static_cast<jstring>(e->CallObjectMethod(list, e->GetMethodID(object, "toString", "()Ljava/lang/String;")));
+    EXPECT_FALSE(jni::clearPendingException(e, "getInputArguments"));
+    return text ? jni::toUtf8(e, text) : std::string();
+}
+
+TEST(VirtualMachineOptions, ASmallVmsOptionsComeBeforeTheCallersAndTheEnvironments) {
+    ASSERT_TRUE(recording::startRecordingHost());
+    const std::string arguments = vmInputArguments();
+    const size_t small = arguments.find("-XX:+UseSerialGC, -Xms4m, -Xmx64m, -XX:TieredStopAtLevel=1");
+    ASSERT_NE(small, std::string::npos) << arguments;
+    EXPECT_LT(small, arguments.find("-Dasmaulhusna.host=recording")) << arguments;
+    for (const std::string& option : jni::optionsFromEnvironment()) {
+        EXPECT_LT(small, arguments.rfind(option)) << option << " in " << arguments;
+    }
+}
+
 }  // namespace
 
 namespace {
