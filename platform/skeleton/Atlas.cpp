@@ -40,9 +40,20 @@ struct PendingRegion {
     size_t page = 0;
     int x = -1, y = -1, width = -1, height = -1;
 };
+
+// Pages of the main-thread loads: the cache reads each file once for every atlas that names it.
+engine::Texture2DPtr fromTextureCache(const std::string& path) {
+    return engine::TextureCache::instance().addImage(path);
+}
 }  // namespace
 
-AtlasPtr Atlas::createFromFile(const std::string& path) {
+AtlasPtr Atlas::createFromFile(const std::string& path) { return readFile(path, fromTextureCache); }
+
+AtlasPtr Atlas::createFromText(const std::string& text, const std::string& folder) {
+    return readText(text, folder, fromTextureCache);
+}
+
+std::shared_ptr<Atlas> Atlas::readFile(const std::string& path, const PagePictures& pictures) {
     auto& files = engine::FileUtils::instance();
     if (!files.isFileExist(path)) {
         ENGINE_LOGE(kTag, "atlas %s not found", path.c_str());
@@ -50,10 +61,11 @@ AtlasPtr Atlas::createFromFile(const std::string& path) {
     }
     size_t slash = path.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    return createFromText(files.getStringFromFile(path), folder);
+    return readText(files.getStringFromFile(path), folder, pictures);
 }
 
-AtlasPtr Atlas::createFromText(const std::string& text, const std::string& folder) {
+std::shared_ptr<Atlas> Atlas::readText(const std::string& text, const std::string& folder,
+                                       const PagePictures& pictures) {
     std::shared_ptr<Atlas> atlas(new Atlas());
     std::vector<PendingRegion> pending;
     std::istringstream in(text);
@@ -94,7 +106,7 @@ AtlasPtr Atlas::createFromText(const std::string& text, const std::string& folde
         }
     }
     for (auto& page : atlas->pages_) {
-        page.texture = engine::TextureCache::instance().addImage(folder + page.file);
+        page.texture = pictures ? pictures(folder + page.file) : nullptr;
         if (page.texture && page.width == 0 && page.height == 0) {
             page.width = page.texture->getPixelsWide();
             page.height = page.texture->getPixelsHigh();
@@ -130,6 +142,11 @@ AtlasPtr Atlas::createFromText(const std::string& text, const std::string& folde
         atlas->regions_.push_back(std::move(r));
     }
     return atlas;
+}
+
+void Atlas::adoptPageTextures() {
+    auto& cache = engine::TextureCache::instance();
+    for (auto& page : pages_) page.texture = cache.adoptImage(std::move(page.texture));
 }
 
 const AtlasRegion* Atlas::findRegion(const std::string& name) const {

@@ -3,9 +3,13 @@
 // README.md). Pages are loaded through engine::TextureCache, so every skeleton made from one atlas
 // file shares its textures.
 //
-// Immutable after load; held by std::shared_ptr (the skeleton data keeps its atlas alive, so region
-// pointers handed out stay valid as long as the atlas does). Main thread (the texture cache is).
+// Immutable once handed out; held by std::shared_ptr (the skeleton data keeps its atlas alive, so
+// region pointers handed out stay valid as long as the atlas does). createFromFile and createFromText
+// are main-thread calls (the texture cache is). readFile and readText take the page pictures from the
+// caller instead and touch no cache, so with pictures decoded by engine::TextureCache::readImage they
+// run on any thread; the main thread then hands the pages to the cache with adoptPageTextures.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +39,23 @@ using AtlasPtr = std::shared_ptr<const Atlas>;
 
 class Atlas {
 public:
+    // A page's picture by its path (the atlas's folder + the page's file): its texture, or nullptr when
+    // the picture cannot be had (that page's regions then draw nothing).
+    using PagePictures = std::function<engine::Texture2DPtr(const std::string& path)>;
+
     // path is resolved through FileUtils. nullptr and one log line when the file is missing or malformed.
     static AtlasPtr createFromFile(const std::string& path);
     // folder: where page pictures are looked up ("" or ending in "/").
     static AtlasPtr createFromText(const std::string& text, const std::string& folder);
+    // The same with every page's picture from pictures, called once per page in file order.
+    static std::shared_ptr<Atlas> readFile(const std::string& path, const PagePictures& pictures);
+    static std::shared_ptr<Atlas> readText(const std::string& text, const std::string& folder,
+                                           const PagePictures& pictures);
+
+    // Main thread, before the atlas is shared: each page takes the texture cache's texture of its
+    // file, its own picture going into the cache where the cache has none, as createFromFile finds
+    // them. Pages without a picture stay so.
+    void adoptPageTextures();
 
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;

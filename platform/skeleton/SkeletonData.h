@@ -4,6 +4,10 @@
 //
 // Ownership: held by std::shared_ptr<const SkeletonData>; keeps its atlas (and so the page textures and
 // the regions its attachments point at) alive. Many SkeletonNodes may show one data at once.
+//
+// createFromJson and createFromFile touch nothing but the file and the loader's atlas, so they run on
+// any thread when that atlas was read with Atlas::readFile; createFromFiles loads its pages through the
+// texture cache (main thread).
 
 #include <map>
 #include <memory>

@@ -260,15 +260,21 @@ void SceneSplash::loadAsset() {
 }
 
 void SceneSplash::loadStep(int index) {
+    // What is still loading while the splash goes away finds nobody to tell.
+    std::weak_ptr<engine::Node> self = weak_from_this();
     if (index == kLoadStepCount - 1) {
-        // The skeleton is small: it loads on the main thread when its turn comes.
-        stepReady_[index] = true;
+        // Read now, pooled when its step finishes: after every pack, as the bar shows.
+        ZolebRes::readSkeletonDataAsync("Vund", "Vund", 1.0f, [self, index](ZolebRes::preloadedSkeletonData entry) {
+            auto node = self.lock();
+            if (!node) return;
+            auto* splash = static_cast<SceneSplash*>(node.get());
+            splash->skeleton_ = std::move(entry);
+            splash->stepReady_[index] = true;
+        });
         return;
     }
     char pack[64];
     std::snprintf(pack, sizeof pack, "YomkapAsmaulHusna-%d", index);
-    // A pack decoding while the splash goes away finds nobody to tell.
-    std::weak_ptr<engine::Node> self = weak_from_this();
     ZolebRes::loadTexturePackAsync(pack, [self, index] {
         if (auto node = self.lock()) static_cast<SceneSplash*>(node.get())->stepReady_[index] = true;
     });
@@ -278,7 +284,7 @@ void SceneSplash::finishNextStep() {
     const int index = stepsFinished_;
     if (index >= kLoadStepCount || !stepReady_[index]) return;
     ++stepsFinished_;
-    if (index == kLoadStepCount - 1) ZolebRes::preloadSkeletonData("Vund", "Vund", 1.0f);
+    if (index == kLoadStepCount - 1) ZolebRes::addPreloadedSkeletonData(std::move(skeleton_));
     // Single precision: 14.285714 after the first step, exactly 100 after the last.
     loadingBar->setPercentage((100.0f / static_cast<float>(kLoadStepCount)) * static_cast<float>(index + 1));
     if (index == kLoadStepCount - 1) {

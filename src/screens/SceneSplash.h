@@ -15,6 +15,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "toolkit/ZolebRes.h"
 
 class SceneSplash : public engine::Layer {
 public:
@@ -53,13 +54,16 @@ private:
     float addStripes(const std::string& folder);
     void addIntroPictures(const std::string& folder);
     void addProgressBar(const std::string& folder);
-    // Step index's time has come: its pack starts decoding off the main thread.
+    // Step index's time has come: its pack (or the skeleton) starts loading off the main thread.
     void loadStep(int index);
-    // Per frame while loading: finishes the next step, in index order, once its time has come and its
-    // pack is in; one step a frame, so every seventh of the bar shows even when packs come in together.
+    // Per frame while loading: finishes the next step, in index order, once its time has come and what
+    // it loads is in; one step a frame, so every seventh of the bar shows even when packs come in
+    // together.
     void finishNextStep();
 
     // A step's time has come and what it loads is in.
     std::array<bool, kLoadStepCount> stepReady_{};
+    // The mascot's skeleton, read and waiting for its step to put it in the pool.
+    ZolebRes::preloadedSkeletonData skeleton_;
     int stepsFinished_ = 0;
 };

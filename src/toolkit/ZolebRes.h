@@ -5,7 +5,8 @@
 // only.
 //
 // Main thread only, except the extraction, which runs on a thread of its own and publishes its
-// progress through the atomic counters below.
+// progress through the atomic counters below. The async loads do their reading on the engine's
+// background queue and everything else, their callbacks too, on the main thread.
 
 #include <atomic>
 #include <memory>
@@ -150,6 +151,15 @@ public:
     static skeleton::SkeletonDataPtr preloadSkeletonData(const std::string& name, const std::string& atlasName,
                                                          float scale);
     static skeleton::SkeletonDataPtr preloadSkeletonData(const std::string& name, float scale);
+    // The same without stalling the frame, in two halves. The files are read and parsed and the page
+    // pictures decoded on the engine's background queue; done gets the entry on the main thread (its
+    // pages in the texture cache), in the order of the calls, not yet in the pool: the caller appends
+    // it when its turn comes. Its data is nullptr when the files cannot be read.
+    static void readSkeletonDataAsync(const std::string& name, const std::string& atlasName, float scale,
+                                      std::function<void(preloadedSkeletonData)> done);
+    // Appends an entry readSkeletonDataAsync made, as preloadSkeletonData does, and returns its data;
+    // an entry without data is dropped (nullptr).
+    static skeleton::SkeletonDataPtr addPreloadedSkeletonData(preloadedSkeletonData entry);
     // The data of the first entry whose key equals the normalised name, or nullptr.
     static skeleton::SkeletonDataPtr getPreloadedSkeletonDataByName(const std::string& name);
     // A pooled name shares the pool's data (scale ignored: the preloaded one applies); otherwise the

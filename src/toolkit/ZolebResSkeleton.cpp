@@ -1,7 +1,10 @@
 // ZolebRes: the skeleton pool.
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/director/AsyncTaskQueue.h"
+#include "engine/scene/TextureCache.h"
 #include "toolkit/ZolebRes.h"
 
 std::vector<ZolebRes::preloadedSkeletonData> ZolebRes::preloadPool;
@@ -16,6 +19,18 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 std::string normalised(const std::string& name) {
     return ZolebRes::_removeSpExtensionIfExist(ZolebRes::_setSpineDirIfNotExist(name));
+}
+
+std::string atlasPathOf(const std::string& atlasName) { return ZolebRes::respath + normalised(atlasName) + ".atlas"; }
+
+// A loader for the atlas and the data read with it; the data is nullptr when either file cannot be read.
+ZolebRes::preloadedSkeletonData entryFor(std::string key, const std::string& jsonPath, skeleton::AtlasPtr atlas,
+                                         float scale) {
+    ZolebRes::preloadedSkeletonData entry{std::move(key), nullptr, nullptr, std::move(atlas)};
+    if (!entry.atlas) return entry;
+    entry.loader = std::make_unique<skeleton::AttachmentLoader>(entry.atlas);
+    entry.data = skeleton::SkeletonData::createFromFile(jsonPath, entry.loader.get(), scale);
+    return entry;
 }
 
 }  // namespace
@@ -33,18 +48,41 @@ std::string ZolebRes::_removeSpExtensionIfExist(const std::string& name) {
 
 skeleton::SkeletonDataPtr ZolebRes::preloadSkeletonData(const std::string& name, const std::string& atlasName,
                                                         float scale) {
-    const std::string key = normalised(name);
-    auto atlas = skeleton::Atlas::createFromFile(respath + normalised(atlasName) + ".atlas");
-    if (!atlas) return nullptr;
-    auto loader = std::make_unique<skeleton::AttachmentLoader>(atlas);
-    auto data = skeleton::SkeletonData::createFromFile(respath + key + ".json", loader.get(), scale);
-    if (!data) return nullptr;
-    preloadPool.push_back({key, data, std::move(loader), std::move(atlas)});
-    return data;
+    return addPreloadedSkeletonData(entryFor(normalised(name), respath + normalised(name) + ".json",
+                                             skeleton::Atlas::createFromFile(atlasPathOf(atlasName)), scale));
 }
 
 skeleton::SkeletonDataPtr ZolebRes::preloadSkeletonData(const std::string& name, float scale) {
     return preloadSkeletonData(name, name, scale);
+}
+
+void ZolebRes::readSkeletonDataAsync(const std::string& name, const std::string& atlasName, float scale,
+                                     std::function<void(preloadedSkeletonData)> done) {
+    // Made on the background, handed whole to the main thread (where it is also let go).
+    struct Read {
+        std::shared_ptr<skeleton::Atlas> atlas;
+        preloadedSkeletonData entry;
+    };
+    std::string key = normalised(name);
+    std::string jsonPath = respath + key + ".json";
+    engine::AsyncTaskQueue::instance().enqueue([key = std::move(key), jsonPath = std::move(jsonPath),
+                                                atlasPath = atlasPathOf(atlasName), scale,
+                                                done = std::move(done)]() mutable {
+        auto read = std::make_shared<Read>();
+        // The pictures are decoded without the texture cache, which is the main thread's.
+        read->atlas = skeleton::Atlas::readFile(atlasPath, engine::TextureCache::readImage);
+        read->entry = entryFor(std::move(key), jsonPath, read->atlas, scale);
+        return [read = std::move(read), done = std::move(done)] {
+            if (read->atlas) read->atlas->adoptPageTextures();
+            if (done) done(std::move(read->entry));
+        };
+    });
+}
+
+skeleton::SkeletonDataPtr ZolebRes::addPreloadedSkeletonData(preloadedSkeletonData entry) {
+    if (!entry.data) return nullptr;
+    preloadPool.push_back(std::move(entry));
+    return preloadPool.back().data;
 }
 
 skeleton::SkeletonDataPtr ZolebRes::getPreloadedSkeletonDataByName(const std::string& name) {

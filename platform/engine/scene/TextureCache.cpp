@@ -44,6 +44,20 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return FileUtils::instance().fullPathForFilename(path);
 }
 
+Texture2DPtr TextureCache::readImage(const std::string& path) {
+    if (path.empty()) {
+        ENGINE_LOGW(kTag, "image file name is empty");
+        return nullptr;
+    }
+    return readTexture(FileUtils::instance().fullPathForFilename(path));
+}
+
+Texture2DPtr TextureCache::adoptImage(Texture2DPtr decoded) {
+    // Made-up pixels have no path to be found by.
+    if (!decoded || decoded->getPath().empty()) return decoded;
+    return textures_.try_emplace(decoded->getPath(), decoded).first->second;
+}
+
 Texture2DPtr TextureCache::addImage(const std::string& path) {
     if (path.empty()) {
         ENGINE_LOGW(kTag, "image file name is empty");

@@ -1,6 +1,7 @@
 #pragma once
 // Textures by the full path they were read from, so every sprite of one file shares one texture.
-// Main thread only; addImageAsync decodes on the engine's background queue.
+// Main thread only; addImageAsync decodes on the engine's background queue, and readImage may run on
+// any thread.
 
 #include <functional>
 #include <map>
@@ -24,6 +25,13 @@ public:
     // queue (AsyncTaskQueue), then cached and handed to done on the main thread, in the order of the
     // calls. A texture cached meanwhile (by addImage) is the one handed over; nullptr as addImage gives it.
     void addImageAsync(const std::string& path, std::function<void(Texture2DPtr)> done);
+    // Reads and decodes a file as addImage does without looking at or filling the cache, so any thread
+    // may call it; the texture's path is the full path, the cache's key for it. nullptr and the same
+    // log line as addImage when the file is missing or undecodable.
+    static Texture2DPtr readImage(const std::string& path);
+    // A texture readImage gave elsewhere, brought into the cache: the one cached for its path when
+    // there is one (so every user of a file keeps sharing one texture), else this one, cached now.
+    Texture2DPtr adoptImage(Texture2DPtr decoded);
     // Adds made-up pixels under a key of the caller's choosing (render targets, generated pictures).
     void addTexture(const std::string& key, Texture2DPtr texture);
     // nullptr when not cached; never reads a file.

@@ -538,6 +538,48 @@ TEST_F(SplashTest, SlowDecodingKeepsTheStepsInOrderAndShowsEverySeventhInTurn) {
     expectNoAssetErrors();
 }
 
+TEST_F(SplashTest, TheSkeletonHeldBehindTheQueueIsStillReadyWhenTheSplashLeaves) {
+    const std::uint32_t seed = 5;
+    engine::random::seed(seed);
+    SceneSplash* layer = startAgain();
+    ASSERT_NE(layer, nullptr);
+    const double stepB = stepBFor(seed);
+    // The six packs are in; the skeleton's step comes 5 ms from now, behind a queue a slow device holds.
+    advanceFinely(stepB + 0.215 - 1.0 / 60.0);
+    const float sixSevenths = (100.0f / 7.0f) * 6.0f;
+    ASSERT_EQ(layer->loadingBar->getPercentage(), sixSevenths);
+    holdBackgroundQueue(0.5);
+    // Past the time it would have left without the hold (0.2 s after the last step): it waits, the bar
+    // one seventh short.
+    advance(0.45);
+    EXPECT_TRUE(showing<SceneSplash>());
+    EXPECT_FALSE(dynamic_cast<engine::TransitionFade*>(runningScene()));
+    EXPECT_EQ(layer->loadingBar->getPercentage(), sixSevenths);
+    EXPECT_EQ(ZolebRes::getPreloadedSkeletonDataByName("Vund"), nullptr);
+
+    double fullAt = -1;
+    bool pooledWhenFull = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!dynamic_cast<engine::TransitionFade*>(runningScene()) && std::chrono::steady_clock::now() < deadline) {
+        frame();
+        if (fullAt < 0 && layer->loadingBar->getPercentage() == 100.0f) {
+            fullAt = now();
+            pooledWhenFull = ZolebRes::getPreloadedSkeletonDataByName("Vund") != nullptr;
+        }
+    }
+    ASSERT_GT(fullAt, 0);
+    EXPECT_TRUE(pooledWhenFull);
+    EXPECT_NEAR(now() - fullAt, 0.2, 1.5 / 60.0);
+    // The mascot the next screens make comes from the pool: no read without preload.
+    ASSERT_EQ(ZolebRes::preloadPool.size(), 1u);
+    testutil::LogCapture log;
+    auto mascot = ZolebRes::createSkeletonByDataName("Vund", 1.f, ZolebRes::kSameAtlasAsJson);
+    ASSERT_NE(mascot, nullptr);
+    EXPECT_EQ(&mascot->getData(), ZolebRes::preloadPool[0].data.get());
+    EXPECT_TRUE(log.lines().empty());
+    expectNoAssetErrors();
+}
+
 struct RouteCase {
     std::optional<bool> bLang;  // nullopt: never stored
     bool toLanguageChoice;

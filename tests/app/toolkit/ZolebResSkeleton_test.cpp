@@ -1,4 +1,5 @@
-// The skeleton pool of ZolebRes over the demo pack's skeletons "Vund" and "bye".
+// The skeleton pool of ZolebRes over the demo pack's skeletons "Vund" and "bye", preloaded on the main
+// thread or through the background queue.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "support/AppReset.h"
+#include "support/Frames.h"
 #include "support/LogCapture.h"
 #include "toolkit/ZolebRes.h"
 
@@ -102,6 +104,83 @@ TEST_F(ZolebResSkeletonTest, InitOnAnExistingNodeLogsNothing) {
 
 TEST_F(ZolebResSkeletonTest, MissingFilesPreloadNothing) {
     EXPECT_EQ(ZolebRes::preloadSkeletonData("Nobody", 1.f), nullptr);
+    EXPECT_TRUE(ZolebRes::preloadPool.empty());
+}
+
+struct AsyncCase {
+    const char* name;
+    const char* atlasName;
+    float scale;
+};
+
+TEST_F(ZolebResSkeletonTest, AnAsyncReadGivesWhatTheMainThreadPreloadPoolsOnTheNextFrame) {
+    const std::vector<AsyncCase> cases = {{"Vund", "Vund", 1.f}, {"spine/Vund.json", "Vund.atlas", 2.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZolebRes::unloadAllSkeletonData();
+        engine::TextureCache::instance().removeAll();
+        std::vector<ZolebRes::preloadedSkeletonData> answers;
+        ZolebRes::readSkeletonDataAsync(c.name, c.atlasName, c.scale, [&](ZolebRes::preloadedSkeletonData entry) {
+            answers.push_back(std::move(entry));
+        });
+        EXPECT_TRUE(answers.empty());
+        testutil::frame(1.0 / 60);
+        ASSERT_EQ(answers.size(), 1u);
+        ZolebRes::preloadedSkeletonData& entry = answers[0];
+        ASSERT_NE(entry.data, nullptr);
+        EXPECT_EQ(entry.key, "spine/Vund");
+        ASSERT_NE(entry.loader, nullptr);
+        EXPECT_EQ(entry.loader->atlas(), entry.atlas);
+        EXPECT_FLOAT_EQ(entry.data->scale(), c.scale);
+        EXPECT_TRUE(ZolebRes::preloadPool.empty()) << "the caller pools it";
+        // Its page is in the texture cache already, so a main-thread read shares it.
+        ASSERT_EQ(entry.atlas->pages().size(), 1u);
+        const engine::Texture2DPtr page = entry.atlas->pages()[0].texture;
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getPixelsWide(), 512);
+        EXPECT_EQ(page->getPixelsHigh(), 276);
+        auto sync = ZolebRes::preloadSkeletonData(c.name, c.atlasName, c.scale);
+        ASSERT_NE(sync, nullptr);
+        EXPECT_EQ(ZolebRes::preloadPool[0].atlas->pages()[0].texture, page);
+        EXPECT_EQ(sync->bones().size(), entry.data->bones().size());
+        EXPECT_EQ(sync->slots().size(), entry.data->slots().size());
+        EXPECT_EQ(sync->bones().back().y, entry.data->bones().back().y);
+
+        // Pooled after the main thread's entry, as a second preload would be.
+        const skeleton::SkeletonDataPtr data = entry.data;
+        EXPECT_EQ(ZolebRes::addPreloadedSkeletonData(std::move(entry)), data);
+        ASSERT_EQ(ZolebRes::preloadPool.size(), 2u);
+        EXPECT_EQ(ZolebRes::preloadPool[1].key, "spine/Vund");
+        EXPECT_EQ(ZolebRes::preloadPool[1].data, data);
+        EXPECT_EQ(ZolebRes::getPreloadedSkeletonDataByName("Vund"), sync);
+        ZolebRes::unloadSkeletonData(sync.get());
+        testutil::LogCapture log;
+        auto node = ZolebRes::createSkeletonByDataName("Vund", 1.f, ZolebRes::kSameAtlasAsJson);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(&node->getData(), data.get());
+        EXPECT_TRUE(log.lines().empty()) << "a pool hit, not a read without preload";
+    }
+}
+
+TEST_F(ZolebResSkeletonTest, AsyncReadsAnswerInTheOrderOfTheCallsAndAMissPoolsNothing) {
+    std::vector<std::string> order;
+    std::vector<ZolebRes::preloadedSkeletonData> answers;
+    testutil::LogCapture log;
+    for (const char* name : {"bye", "Nobody", "Vund"}) {
+        ZolebRes::readSkeletonDataAsync(name, name, 1.f, [&, name](ZolebRes::preloadedSkeletonData entry) {
+            order.push_back(name);
+            answers.push_back(std::move(entry));
+        });
+    }
+    testutil::frame(1.0 / 60);
+    ASSERT_EQ(order, (std::vector<std::string>{"bye", "Nobody", "Vund"}));
+    EXPECT_NE(answers[0].data, nullptr);
+    EXPECT_EQ(answers[1].data, nullptr);
+    EXPECT_NE(answers[2].data, nullptr);
+    // The miss logs what the main thread's preload logs: the atlas not found.
+    ASSERT_EQ(log.taggedLines().size(), 1u);
+    EXPECT_NE(log.taggedLines()[0].find("spine/Nobody.atlas"), std::string::npos) << log.taggedLines()[0];
+    EXPECT_EQ(ZolebRes::addPreloadedSkeletonData(std::move(answers[1])), nullptr);
     EXPECT_TRUE(ZolebRes::preloadPool.empty());
 }
 

@@ -1,13 +1,17 @@
 // Reading atlases and skeleton data: what the files say ends up in the data, at the asked scale, and
-// broken files give nullptr with a log line instead of half a skeleton.
+// broken files give nullptr with a log line instead of half a skeleton; read on another thread with
+// pictures decoded there, the same data, sharing the texture cache's pages once adopted.
 #include "skeleton/SkeletonData.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SkeletonFixture.h"
+#include "engine/scene/TextureCache.h"
 #include "skeleton/Atlas.h"
 
 namespace skeletontest {
@@ -240,6 +244,187 @@ TEST_F(SkeletonDataRead, MissingFilesLogAndGiveNothing) {
     EXPECT_EQ(SkeletonData::createFromFiles(path("nowhere.json"), path("test.atlas")), nullptr);
     EXPECT_EQ(SkeletonData::createFromFiles(path("test.json"), path("nowhere.atlas")), nullptr);
     EXPECT_EQ(log.taggedLines().size(), 2u);
+}
+
+// Read on a thread of its own while the main thread keeps using the texture cache: a sanitizer sees
+// any touch of the cache (or another main-thread singleton) from the reading thread.
+class ReadOffTheMainThread : public SkeletonFixture {
+protected:
+    void SetUp() override {
+        SkeletonFixture::SetUp();
+        testutil::writePng(path("other.png"), 8, 8, {9, 9, 9, 255});
+    }
+    void onAnotherThread(const std::function<void()>& work) {
+        std::thread reader(work);
+        auto& cache = engine::TextureCache::instance();
+        for (int i = 0; i < 20; ++i) {
+            cache.addImage(path("other.png"));
+            cache.removeTextureForKey(path("other.png"));
+        }
+        reader.join();
+    }
+    static engine::TextureCache& cache() { return engine::TextureCache::instance(); }
+};
+
+void expectSameAttachment(const skeleton::RegionAttachment& a, const skeleton::RegionAttachment& b) {
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.regionName, b.regionName);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.rotation, b.rotation);
+    EXPECT_EQ(a.scaleX, b.scaleX);
+    EXPECT_EQ(a.scaleY, b.scaleY);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a.offsets[i], b.offsets[i]) << a.name << " corner " << i;
+        EXPECT_EQ(a.uvs[i], b.uvs[i]) << a.name << " corner " << i;
+    }
+    ASSERT_EQ(a.region == nullptr, b.region == nullptr) << a.name;
+    if (!a.region) return;
+    EXPECT_EQ(a.region->name, b.region->name);
+    // Both draw from one texture: the cache's.
+    EXPECT_EQ(a.region->page->texture, b.region->page->texture) << a.name;
+}
+
+// Field by field: two reads of the same files give equal data.
+void expectSameData(const SkeletonData& a, const SkeletonData& b) {
+    EXPECT_EQ(a.scale(), b.scale());
+    ASSERT_EQ(a.bones().size(), b.bones().size());
+    for (size_t i = 0; i < a.bones().size(); ++i) {
+        const auto &x = a.bones()[i], &y = b.bones()[i];
+        EXPECT_EQ(x.name, y.name);
+        EXPECT_EQ(x.parent, y.parent);
+        EXPECT_EQ(x.x, y.x);
+        EXPECT_EQ(x.y, y.y);
+        EXPECT_EQ(x.rotation, y.rotation);
+        EXPECT_EQ(x.scaleX, y.scaleX);
+        EXPECT_EQ(x.scaleY, y.scaleY);
+    }
+    ASSERT_EQ(a.slots().size(), b.slots().size());
+    for (size_t i = 0; i < a.slots().size(); ++i) {
+        EXPECT_EQ(a.slots()[i].name, b.slots()[i].name);
+        EXPECT_EQ(a.slots()[i].bone, b.slots()[i].bone);
+        EXPECT_EQ(a.slots()[i].attachment, b.slots()[i].attachment);
+        EXPECT_EQ(a.slots()[i].color, b.slots()[i].color);
+    }
+    ASSERT_EQ(a.skins().size(), b.skins().size());
+    for (size_t i = 0; i < a.skins().size(); ++i) {
+        const auto &x = a.skins()[i]->attachments(), &y = b.skins()[i]->attachments();
+        EXPECT_EQ(a.skins()[i]->name(), b.skins()[i]->name());
+        ASSERT_EQ(x.size(), y.size());
+        for (auto ix = x.begin(), iy = y.begin(); ix != x.end(); ++ix, ++iy) {
+            EXPECT_EQ(ix->first, iy->first);
+            expectSameAttachment(ix->second, iy->second);
+        }
+    }
+    ASSERT_EQ(a.animations().size(), b.animations().size());
+    for (size_t i = 0; i < a.animations().size(); ++i) {
+        const skeleton::Animation &x = a.animations()[i], &y = b.animations()[i];
+        EXPECT_EQ(x.name(), y.name());
+        EXPECT_EQ(x.duration(), y.duration());
+        ASSERT_EQ(x.boneTimelines().size(), y.boneTimelines().size());
+        for (size_t t = 0; t < x.boneTimelines().size(); ++t) {
+            const auto &kx = x.boneTimelines()[t], &ky = y.boneTimelines()[t];
+            EXPECT_EQ(kx.kind, ky.kind);
+            EXPECT_EQ(kx.bone, ky.bone);
+            ASSERT_EQ(kx.keys.size(), ky.keys.size());
+            for (size_t k = 0; k < kx.keys.size(); ++k) {
+                EXPECT_EQ(kx.keys[k].time, ky.keys[k].time);
+                EXPECT_EQ(kx.keys[k].x, ky.keys[k].x);
+                EXPECT_EQ(kx.keys[k].y, ky.keys[k].y);
+            }
+        }
+        ASSERT_EQ(x.attachmentTimelines().size(), y.attachmentTimelines().size());
+        for (size_t t = 0; t < x.attachmentTimelines().size(); ++t) {
+            const auto &kx = x.attachmentTimelines()[t], &ky = y.attachmentTimelines()[t];
+            EXPECT_EQ(kx.slot, ky.slot);
+            ASSERT_EQ(kx.keys.size(), ky.keys.size());
+            for (size_t k = 0; k < kx.keys.size(); ++k) {
+                EXPECT_EQ(kx.keys[k].time, ky.keys[k].time);
+                EXPECT_EQ(kx.keys[k].name, ky.keys[k].name);
+            }
+        }
+    }
+}
+
+TEST_F(ReadOffTheMainThread, TheDataEqualsTheMainThreadReadOfTheSameFiles) {
+    for (const float scale : {1.f, 2.5f}) {
+        SCOPED_TRACE(scale);
+        cache().removeAll();
+        std::shared_ptr<Atlas> atlas;
+        skeleton::SkeletonDataPtr elsewhere;
+        onAnotherThread([&] {
+            atlas = Atlas::readFile(path("test.atlas"), engine::TextureCache::readImage);
+            if (!atlas) return;
+            AttachmentLoader loader(atlas);
+            elsewhere = SkeletonData::createFromFile(path("test.json"), &loader, scale);
+        });
+        ASSERT_TRUE(elsewhere);
+        ASSERT_EQ(atlas->pages().size(), 1u);
+        ASSERT_TRUE(atlas->pages()[0].texture);
+        EXPECT_EQ(atlas->pages()[0].texture->getPixelsWide(), 12);
+        EXPECT_EQ(atlas->pages()[0].texture->pixelAt(5, 1), engine::Color4B(255, 0, 0, 255));
+        EXPECT_EQ(cache().getTextureForKey(path("test.png")), nullptr) << "the reading thread cached nothing";
+        atlas->adoptPageTextures();
+        EXPECT_EQ(cache().getTextureForKey(path("test.png")), atlas->pages()[0].texture);
+
+        // Read on the main thread afterwards: the same data, drawn from the same page texture.
+        auto here = SkeletonData::createFromFiles(path("test.json"), path("test.atlas"), scale);
+        ASSERT_TRUE(here);
+        expectSameData(*elsewhere, *here);
+    }
+}
+
+TEST_F(ReadOffTheMainThread, APageTheCacheHoldsAlreadyIsTheOneAdopted) {
+    auto here = Atlas::createFromFile(path("test.atlas"));
+    ASSERT_TRUE(here);
+    const engine::Texture2DPtr cached = here->pages()[0].texture;
+    ASSERT_TRUE(cached);
+    std::shared_ptr<Atlas> elsewhere;
+    onAnotherThread([&] { elsewhere = Atlas::readFile(path("test.atlas"), engine::TextureCache::readImage); });
+    ASSERT_TRUE(elsewhere);
+    EXPECT_NE(elsewhere->pages()[0].texture, cached) << "decoded on its own";
+    elsewhere->adoptPageTextures();
+    EXPECT_EQ(elsewhere->pages()[0].texture, cached);
+    EXPECT_EQ(cache().getTextureForKey(path("test.png")), cached);
+    // Regions kept their page: only its texture changed.
+    EXPECT_EQ(elsewhere->findRegion("red")->page, &elsewhere->pages()[0]);
+}
+
+TEST_F(ReadOffTheMainThread, AMissingPagePictureLogsAsOnTheMainThreadAndDrawsNothing) {
+    write("nopicture.atlas", "page: absent.png\nsize: 12, 4\nregion: blue\n  xy: 0, 0\n  size: 4, 4\n");
+    for (const bool mainThread : {true, false}) {
+        SCOPED_TRACE(mainThread ? "main thread" : "another thread");
+        LogCapture log;
+        std::shared_ptr<const Atlas> atlas;
+        if (mainThread) {
+            atlas = Atlas::createFromFile(path("nopicture.atlas"));
+        } else {
+            std::shared_ptr<Atlas> read;
+            onAnotherThread([&] { read = Atlas::readFile(path("nopicture.atlas"), engine::TextureCache::readImage); });
+            if (read) read->adoptPageTextures();
+            atlas = read;
+        }
+        ASSERT_TRUE(atlas);
+        EXPECT_EQ(atlas->pages()[0].texture, nullptr);
+        ASSERT_NE(atlas->findRegion("blue"), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("absent.png"), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(cache().getTextureForKey(path("absent.png")), nullptr);
+    }
+}
+
+TEST_F(ReadOffTheMainThread, PagesComeFromTheGivenPicturesInFileOrder) {
+    std::vector<std::string> asked;
+    auto atlas = Atlas::readText("page: a.png\nsize: 4, 4\npage: b.png\nsize: 8, 8\n", "pages/",
+                                 [&](const std::string& file) {
+                                     asked.push_back(file);
+                                     return engine::Texture2DPtr{};
+                                 });
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(asked, (std::vector<std::string>{"pages/a.png", "pages/b.png"}));
+    EXPECT_EQ(atlas->pages()[1].width, 8);
 }
 
 }  // namespace

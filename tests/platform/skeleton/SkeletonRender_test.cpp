@@ -1,7 +1,8 @@
 // The mascot drawn headless: in its setup pose each attachment's picture shows where the skeleton file
 // places it, and a later frame of "Idle" differs. Expected places come from the file's own numbers
 // (bone offsets plus the attachment's centre; the setup pose has no rotation), expected colours from
-// the page picture at the region's centre. Skips where no EGL context can be made.
+// the page picture at the region's centre. Read on another thread it draws the same pixels. Skips where
+// no EGL context can be made.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <stb/stb_image.h>
@@ -9,11 +10,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "SkeletonFixture.h"
 #include "engine/director/GLView.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/TextureCache.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/Pictures.h"
 
@@ -170,6 +173,46 @@ TEST_F(MascotFrame, ALaterFrameOfIdleDiffers) {
             first.pixels()[i + 2] != later.pixels()[i + 2])
             ++differing;
     EXPECT_GT(differing, 100u);
+}
+
+TEST_F(MascotFrame, ReadOnAnotherThreadItDrawsTheSamePixels) {
+    READY_OR_SKIP();
+    std::shared_ptr<skeleton::Atlas> atlas;
+    skeleton::SkeletonDataPtr data;
+    std::thread reader([&] {
+        atlas = skeleton::Atlas::readFile(kRoot + "Vund.atlas", engine::TextureCache::readImage);
+        if (!atlas) return;
+        skeleton::AttachmentLoader loader(atlas);
+        data = skeleton::SkeletonData::createFromFile(kRoot + "Vund.json", &loader);
+    });
+    reader.join();
+    ASSERT_TRUE(data);
+    atlas->adoptPageTextures();
+    // The same pose for both: Senang1 a little way in, in the second skin.
+    auto pose = [this](const skeleton::SkeletonNodePtr& node) {
+        node->setPosition(kOrigin);
+        ASSERT_TRUE(node->setSkin("Skin1"));
+        ASSERT_TRUE(node->setAnimation(0, "Senang1", true));
+        scene_->addChild(node);
+        frames(0.3, 6);
+    };
+    auto elsewhere = skeleton::SkeletonNode::createWithData(data);
+    pose(elsewhere);
+    engine::Image fromThread = draw();
+    elsewhere->removeFromParent();
+
+    // The main thread's own read, its page decoded afresh.
+    engine::TextureCache::instance().removeAll();
+    auto here = skeleton::SkeletonNode::createWithFile(kRoot + "Vund.json", kRoot + "Vund.atlas");
+    ASSERT_TRUE(here);
+    pose(here);
+    engine::Image fromMain = draw();
+    EXPECT_TRUE(fromThread.pixels() == fromMain.pixels());
+    // And the mascot is in them: many pixels off the black clear.
+    size_t shown = 0;
+    for (size_t i = 0; i < fromMain.pixels().size(); i += 4)
+        shown += fromMain.pixels()[i] || fromMain.pixels()[i + 1] || fromMain.pixels()[i + 2];
+    EXPECT_GT(shown, 1000u);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The texture cache's asynchronous add: decoded off the main thread, cached and answered on it in the
 // order of the calls; missing files answer nullptr with one log line; a texture cached meanwhile wins.
+// A picture read elsewhere without the cache joins it without a second texture of one file.
 
 #include "engine/scene/TextureCache.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -72,6 +74,40 @@ TEST_F(TextureCacheTest, ATextureCachedWhileTheAsyncAddDecodesIsTheOneHandedOver
     ASSERT_NE(direct, nullptr);
     EXPECT_EQ(answered, direct);
     EXPECT_EQ(cache().getTextureForKey("sheet.png"), direct);
+}
+
+TEST_F(TextureCacheTest, AReadOnAnotherThreadCachesNothingUntilAdoptedAndTheCachedOneWins) {
+    testutil::writePng(asset("page.png"), 6, 2, {0, 0, 255, 255});
+    testutil::writePng(asset("known.png"), 3, 3, {255, 0, 0, 255});
+    auto known = cache().addImage("known.png");
+    ASSERT_NE(known, nullptr);
+    testutil::LogCapture log;
+    Texture2DPtr page, again, absent;
+    std::thread reader([&] {
+        page = TextureCache::readImage("page.png");
+        again = TextureCache::readImage("known.png");
+        absent = TextureCache::readImage("absent.png");
+    });
+    // The cache stays the main thread's meanwhile.
+    for (int i = 0; i < 20; ++i) {
+        cache().removeTextureForKey("known.png");
+        known = cache().addImage("known.png");
+    }
+    reader.join();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPixelsWide(), 6);
+    EXPECT_EQ(page->getPath(), asset("page.png")) << "the full path, the cache's key";
+    EXPECT_EQ(cache().getTextureForKey("page.png"), nullptr);
+    EXPECT_EQ(absent, nullptr);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("absent.png"), std::string::npos) << log.lines()[0];
+
+    EXPECT_EQ(cache().adoptImage(page), page);
+    EXPECT_EQ(cache().addImage("page.png"), page) << "adopted: no second decode";
+    ASSERT_NE(again, known);
+    EXPECT_EQ(cache().adoptImage(again), known) << "the cached texture of the file, not a second copy";
+    EXPECT_EQ(cache().adoptImage(nullptr), nullptr);
+    EXPECT_EQ(cache().size(), 2u);
 }
 
 }  // namespace
