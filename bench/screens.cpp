@@ -9,16 +9,29 @@
 //
 // One gtest program so it can use the harness; it is no test and CTest does not run it. One test
 // walks every screen, since the VM starts once per process.
+//
+// `--only TEXT` (after gtest's own options) runs alone the screens whose name holds TEXT (the splash
+// is then not walked unless named) and prints each one's slowest drawn frames, split into phases:
+// label bitmaps rebuilt, textures uploaded, the visit (draw bodies, label atlas placing, batching),
+// the flush (GL calls) and llvmpipe's own finish (wall clock). The phases are done one after the
+// other for that (each label's bitmap and each sprite's texture ahead of the visit), so the split
+// frame costs what the whole one does, and a walk of the tree (counted with the labels). Each frame's CLOCK_MONOTONIC window is printed with it, for
+// `perf record -k CLOCK_MONOTONIC -g` and `perf script --time START,END`.
+// `--frames DIR` writes every 10th drawn frame of each screen run as DIR/<screen>-<frame>.png
+// (outside the measured time), to compare what the screens show before and after a change;
+// `--english` runs the screens in English.
 
 #include <time.h>
 
 #include <GLES2/gl2.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AppHarness.h"
@@ -33,6 +46,8 @@
 #include "activities/SceneResult.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "screens/SceneBahasa.h"
 #include "screens/SceneBantuan.h"
 #include "screens/SceneKhususOrangTua.h"
@@ -49,11 +64,18 @@ namespace {
 
 using engine::Vec2;
 
-double threadCpuMicros() {
+// --only's text; empty: every screen.
+std::string gOnly;
+// --frames' folder; empty: none written.
+std::string gFramesDir;
+bool gEnglish = false;
+
+double clockMicros(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
+double threadCpuMicros() { return clockMicros(CLOCK_THREAD_CPUTIME_ID); }
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -63,11 +85,22 @@ double median(std::vector<double> v) {
 
 double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
+// One drawn frame split into phases (--only): CPU us but finish, which is wall us.
+struct Phases {
+    size_t frame = 0;
+    double seconds = 0;  // since the screen opened
+    double labels = 0, uploads = 0, visit = 0, flush = 0, finish = 0;
+    unsigned labelsRebuilt = 0, texturesUploaded = 0, calls = 0;
+    double monoStart = 0, monoEnd = 0;  // CLOCK_MONOTONIC s, around the CPU phases
+    double cpu() const { return labels + uploads + visit + flush; }
+};
+
 struct Figures {
     std::string screen;
     std::vector<double> logic;  // us per frame
     std::vector<double> draw;   // us per frame
     unsigned maxCalls = 0;
+    std::vector<Phases> phases;  // with --only, per drawn frame
 };
 
 // A drag of one finger: from and to are asked when it starts, so they follow the screen's state.
@@ -106,18 +139,85 @@ protected:
         if (!renderer_) return;
         engine::Scene* scene = runningScene();
         if (!scene) return;
-        const double d0 = threadCpuMicros();
-        renderer_->renderFrame(*scene);
-        f.draw.push_back(threadCpuMicros() - d0);
-        f.maxCalls = std::max(f.maxCalls, renderer_->drawCallsLastFrame());
-        // The software rasteriser finishes outside the measured time.
+        if (!gOnly.empty()) {
+            drawInPhases(f, *scene);
+        } else {
+            const double d0 = threadCpuMicros();
+            renderer_->renderFrame(*scene);
+            f.draw.push_back(threadCpuMicros() - d0);
+            f.maxCalls = std::max(f.maxCalls, renderer_->drawCallsLastFrame());
+            // The software rasteriser finishes outside the measured time.
+            glFinish();
+        }
+        if (!gFramesDir.empty() && f.draw.size() % 10 == 1) {
+            std::string name = f.screen.substr(0, f.screen.find(" ("));
+            std::replace(name.begin(), name.end(), ' ', '_');
+            char file[64];
+            std::snprintf(file, sizeof file, "-%04zu.png", f.draw.size() - 1);
+            renderer_->saveFrame(gFramesDir + "/" + name + file);
+        }
+    }
+
+    // renderFrame's work one phase after the other (see the top of the file).
+    void drawInPhases(Figures& f, engine::Scene& scene) {
+        Phases p;
+        p.frame = f.draw.size();
+        p.seconds = now() - openedAt();
+        p.monoStart = clockMicros(CLOCK_MONOTONIC) / 1e6;
+        double t = threadCpuMicros();
+        auto lap = [&t] {
+            const double was = t;
+            t = threadCpuMicros();
+            return t - was;
+        };
+        std::vector<engine::Label*> labels;
+        std::vector<engine::Sprite*> sprites;
+        collectShown(scene, labels, sprites);
+        for (engine::Label* label : labels) {
+            SeenLabel& seen = labelsSeen_[label];
+            // A new label may stand where one that went away was.
+            if (seen.owner.lock().get() == label && seen.version == label->getBitmapVersion()) continue;
+            seen = {label->weak_from_this(), label->getBitmapVersion()};
+            label->getBitmap();
+            ++p.labelsRebuilt;
+        }
+        p.labels = lap();
+        for (engine::Sprite* sprite : sprites) {
+            const engine::Texture2DPtr& texture = sprite->getTexture();
+            if (!texture || (texture->getGLName() && !texture->needsUpload())) continue;
+            renderer_->textureName(texture);
+            ++p.texturesUploaded;
+        }
+        p.uploads = lap();
+        renderer_->beginFrame();
+        scene.visit(*renderer_, engine::AffineTransform::identity(), 255);
+        p.visit = lap();
+        renderer_->endFrame();
+        p.flush = lap();
+        p.monoEnd = clockMicros(CLOCK_MONOTONIC) / 1e6;
+        p.calls = renderer_->drawCallsLastFrame();
+        const double w0 = clockMicros(CLOCK_MONOTONIC);
         glFinish();
+        p.finish = clockMicros(CLOCK_MONOTONIC) - w0;
+        f.draw.push_back(p.cpu());
+        f.maxCalls = std::max(f.maxCalls, p.calls);
+        f.phases.push_back(p);
+    }
+
+    // Labels and sprites a visit reaches (visible, not wholly transparent), in visiting order.
+    static void collectShown(engine::Node& node, std::vector<engine::Label*>& labels,
+                             std::vector<engine::Sprite*>& sprites) {
+        if (!node.isVisible()) return;
+        if (auto* label = dynamic_cast<engine::Label*>(&node); label && label->getDisplayedOpacity() > 0)
+            labels.push_back(label);
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) sprites.push_back(sprite);
+        for (const engine::NodePtr& child : node.getChildren()) collectShown(*child, labels, sprites);
     }
 
     // Frames for seconds; every period seconds the next gesture of the list (cycling) is played out.
     Figures play(const std::string& name, double seconds, const std::vector<Gesture>& gestures = {},
                  double period = 1.0) {
-        Figures f{name, {}, {}, 0};
+        Figures f{name, {}, {}, 0, {}};
         const int frames = static_cast<int>(seconds * 60);
         const int every = std::max(1, static_cast<int>(period * 60));
         size_t next = 0;
@@ -156,12 +256,45 @@ protected:
     double longestLoadingFrame = 0;  // us, logic and drawing
     std::unique_ptr<engine::HeadlessContext> context_;
     std::unique_ptr<engine::Renderer> renderer_;
+    // Each label's bitmap version when last drawn in phases.
+    struct SeenLabel {
+        std::weak_ptr<const engine::Node> owner;
+        uint64_t version = 0;
+    };
+    std::unordered_map<const engine::Label*, SeenLabel> labelsSeen_;
 };
 
+bool wanted(const std::string& screen) { return gOnly.empty() || screen.find(gOnly) != std::string::npos; }
+
+// The slowest drawn frames of a screen run with --only, past its first.
+void printSlowest(const Figures& f, size_t count) {
+    std::vector<Phases> rest(f.phases.size() > 1 ? f.phases.begin() + 1 : f.phases.end(), f.phases.end());
+    std::sort(rest.begin(), rest.end(), [](const Phases& a, const Phases& b) { return a.cpu() > b.cpu(); });
+    rest.resize(std::min(rest.size(), count));
+    std::printf("\n%s: slowest drawn frames (CPU us; finish: wall us)\n", f.screen.c_str());
+    std::printf("%6s %8s %8s %8s %8s %8s %8s %8s %7s %7s %5s  %s\n", "frame", "t (s)", "draw", "labels", "uploads",
+                "visit", "flush", "finish", "rebuilt", "uploads", "calls", "CLOCK_MONOTONIC window (s)");
+    for (const Phases& p : rest)
+        std::printf("%6zu %8.3f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %7u %7u %5u  %.6f,%.6f\n", p.frame, p.seconds,
+                    p.cpu(), p.labels, p.uploads, p.visit, p.flush, p.finish, p.labelsRebuilt, p.texturesUploaded,
+                    p.calls, p.monoStart, p.monoEnd);
+}
+
 TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
+    if (gEnglish) GlobalVar::language = 1;
+    // Each screen opened by its body (unless --only leaves it out) and measured under its name.
+    auto screen = [this](const std::string& name, const std::function<Figures(const std::string&)>& body) {
+        if (wanted(name)) results.push_back(body(name));
+    };
+    auto opened = [this](const std::function<engine::ScenePtr()>& factory, double seconds) {
+        return [this, factory, seconds](const std::string& name) {
+            openScreen(factory);
+            return play(name, seconds);
+        };
+    };
     // The splash as launched: intro, loading steps (the six packs and the skeleton), until it leaves.
-    {
-        Figures f{"splash (intro and loading steps)", {}, {}, 0};
+    screen("splash (intro and loading steps)", [this](const std::string& name) {
+        Figures f{name, {}, {}, 0, {}};
         // From the bar's unfolding (the loading begins) to the leave: a whole frame, logic and drawing.
         std::vector<double> whileLoading;
         for (int i = 0; i < 60 * 12; ++i) {
@@ -173,28 +306,28 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
         }
         loadingFrames = whileLoading.size();
         longestLoadingFrame = worst(whileLoading);
-        results.push_back(std::move(f));
-    }
+        return f;
+    });
     // The menu: its opening, then taps on the title (swing or squash, star burst) and the mascot.
-    openScreen(SceneMenu::scene);
-    {
+    screen("menu (title burst, mascot)", [this](const std::string& name) {
+        openScreen(SceneMenu::scene);
         auto* menu = screenAs<SceneMenu>();
-        ASSERT_NE(menu, nullptr);
+        EXPECT_NE(menu, nullptr);
+        if (!menu) return Figures{name, {}, {}, 0, {}};
         std::vector<Gesture> taps{tapOn([menu] { return centreOf(*menu->title); })};
         if (menu->mascot) taps.push_back(tapOn([menu] { return centreOf(*menu->mascot); }));
-        results.push_back(play("menu (title burst, mascot)", 12, taps, 0.8));
-    }
-    openScreen(ScenePilihBelajar::scene);
-    results.push_back(play("learning choice", 4));
-    openScreen(ScenePilihBermain::scene);
-    results.push_back(play("game choice", 4));
+        return play(name, 12, taps, 0.8);
+    });
+    screen("learning choice", opened(ScenePilihBelajar::scene, 4));
+    screen("game choice", opened(ScenePilihBermain::scene, 4));
 
     // The table of names: the scroll thumb dragged from the top to the end and back.
-    openScreen(SceneBelajarTable::scene);
-    {
+    screen("table (thumb drag end to end and back)", [this](const std::string& name) {
+        openScreen(SceneBelajarTable::scene);
+        Figures f{name, {}, {}, 0, {}};
         auto* table = screenAs<SceneBelajarTable>();
-        ASSERT_NE(table, nullptr);
-        Figures f{"table (thumb drag end to end and back)", {}, {}, 0};
+        EXPECT_NE(table, nullptr);
+        if (!table) return f;
         for (int i = 0; i < 90; ++i) measure(f);
         Vec2 at = centreOf(*table->scrollThumb);
         measure(f, [&] { touchBegan(0, at); });
@@ -204,48 +337,47 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
                     touchMoved(0, at);
                 });
         measure(f, [&] { touchEnded(0, at); });
-        results.push_back(std::move(f));
-    }
-    openScreen(SceneBelajarNextPrev::scene);
-    results.push_back(play("lesson (next and previous)", 6));
-    openScreen(SceneBelajarOtomatis::scene);
-    results.push_back(play("slideshow", 8));
+        return f;
+    });
+    screen("lesson (next and previous)", opened(SceneBelajarNextPrev::scene, 6));
+    screen("slideshow", opened(SceneBelajarOtomatis::scene, 8));
 
     // Games 1 and 3: a tap on each answer slot in turn (right and wrong answers with their feedback).
-    auto slots = [this](int count) {
-        std::vector<Gesture> taps;
-        for (int i = 0; i < count; ++i)
-            taps.push_back(tapOn([this, i] {
-                engine::Node* slot = screen() ? screen()->getChildByTag(i) : nullptr;
-                return slot ? centreOf(*slot) : Vec2(0, 0);
-            }));
-        return taps;
+    auto slots = [this](const std::function<engine::ScenePtr()>& factory) {
+        return [this, factory](const std::string& name) {
+            openScreen(factory);
+            std::vector<Gesture> taps;
+            for (int i = 0; i < 3; ++i)
+                taps.push_back(tapOn([this, i] {
+                    engine::Node* slot = this->screen() ? this->screen()->getChildByTag(i) : nullptr;
+                    return slot ? centreOf(*slot) : Vec2(0, 0);
+                }));
+            return play(name, 20, taps, 0.9);
+        };
     };
-    openScreen(SceneBermain1TebakNama::scene);
-    results.push_back(play("game 1 (answers)", 20, slots(3), 0.9));
-    openScreen(SceneBermain3TebakArti::scene);
-    results.push_back(play("game 3 (answers)", 20, slots(3), 0.9));
+    screen("game 1 (answers)", slots(SceneBermain1TebakNama::scene));
+    screen("game 3 (answers)", slots(SceneBermain3TebakArti::scene));
     // Game 2: each picture dragged onto the silhouette in turn.
-    openScreen(SceneBermain2PasangNama::scene);
-    {
+    screen("game 2 (answers)", [this](const std::string& name) {
+        openScreen(SceneBermain2PasangNama::scene);
         std::vector<Gesture> drags;
         for (int i = 0; i < 3; ++i)
             drags.push_back({[this, i] {
-                                 engine::Node* p = screen() ? screen()->getChildByTag(i) : nullptr;
+                                 engine::Node* p = this->screen() ? this->screen()->getChildByTag(i) : nullptr;
                                  return p ? centreOf(*p) : Vec2(0, 0);
                              },
                              [this] {
-                                 engine::Node* s = screen() ? screen()->getChildByTag(
-                                                                  SceneBermain2PasangNama::kSilhouetteTag)
-                                                            : nullptr;
+                                 engine::Node* s = this->screen() ? this->screen()->getChildByTag(
+                                                                        SceneBermain2PasangNama::kSilhouetteTag)
+                                                                  : nullptr;
                                  return s ? centreOf(*s) : Vec2(0, 0);
                              },
                              15});
-        results.push_back(play("game 2 (answers)", 20, drags, 0.9));
-    }
+        return play(name, 20, drags, 0.9);
+    });
     // Game 4: meaning cards swapped by drags, then the check button.
-    openScreen(SceneBermain4PasangArti::scene);
-    {
+    screen("game 4 (answers)", [this](const std::string& name) {
+        openScreen(SceneBermain4PasangArti::scene);
         auto card = [this](int i) {
             return [this, i] {
                 auto* g = screenAs<SceneBermain4PasangArti>();
@@ -258,26 +390,25 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
             return g && g->buttonCheck ? centreOf(*g->buttonCheck) : Vec2(0, 0);
         };
         std::vector<Gesture> moves{{card(0), card(1), 15}, {card(2), card(0), 15}, tapOn(check)};
-        results.push_back(play("game 4 (answers)", 20, moves, 0.9));
-    }
+        return play(name, 20, moves, 0.9);
+    });
     // The result of a perfect game: five stars with their sparkle bursts.
-    GlobalVar::resultsGame = 1;
-    GlobalVar::resultsScore = 100;
-    GlobalVar::resultsStar = QuizFramework::starsFor(100);
-    openScreen(SceneResult::scene);
-    results.push_back(play("result (stars and particles)", 8));
-
-    openScreen(SceneRapor::scene);
-    results.push_back(play("report", 4));
-    openScreen(SceneKhususOrangTua::scene);
-    results.push_back(play("parents", 4));
-    CustomVar::GAME_ID = 1;
-    openScreen(SceneBantuan::scene);
-    results.push_back(play("help", 4));
-    openScreen(SceneBahasa::scene);
-    results.push_back(play("language choice", 4));
-    openScreen(SceneLoading::scene);
-    results.push_back(play("loading", 3));
+    screen("result (stars and particles)", [this](const std::string& name) {
+        GlobalVar::resultsGame = 1;
+        GlobalVar::resultsScore = 100;
+        GlobalVar::resultsStar = QuizFramework::starsFor(100);
+        openScreen(SceneResult::scene);
+        return play(name, 8);
+    });
+    screen("report", opened(SceneRapor::scene, 4));
+    screen("parents", opened(SceneKhususOrangTua::scene, 4));
+    screen("help", [this](const std::string& name) {
+        CustomVar::GAME_ID = 1;
+        openScreen(SceneBantuan::scene);
+        return play(name, 4);
+    });
+    screen("language choice", opened(SceneBahasa::scene, 4));
+    screen("loading", opened(SceneLoading::scene, 3));
 
     // A screen's first drawn frame uploads its textures: shown apart from the rest.
     std::printf("\n%-40s %7s %10s %10s %10s %10s %10s %6s\n", "screen", "frames", "logic med", "logic max",
@@ -291,8 +422,23 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
     }
     std::printf("aims: logic median < 300 us, worst < 2000 us; draw < 4000 us CPU with at most 12 calls%s\n",
                 renderer_ ? "" : " (no GL context: drawing not measured)");
-    std::printf("splash while the packs load: %zu frames, longest %.1f us (logic and drawing; aim: under 50000 us)\n",
-                loadingFrames, longestLoadingFrame);
+    if (loadingFrames > 0)
+        std::printf("splash while the packs load: %zu frames, longest %.1f us (logic and drawing; aim: under "
+                    "50000 us)\n",
+                    loadingFrames, longestLoadingFrame);
+    if (!gOnly.empty())
+        for (const Figures& f : results) printSlowest(f, 8);
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--english") gEnglish = true;
+        if (i + 1 < argc && arg == "--only") gOnly = argv[i + 1];
+        if (i + 1 < argc && arg == "--frames") gFramesDir = argv[i + 1];
+    }
+    return RUN_ALL_TESTS();
+}

@@ -7,6 +7,7 @@
 // texture this wide costs 8 KiB whether used or not. Main thread, renderer's context current.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Types.h"
 
@@ -46,6 +47,7 @@ private:
     int height_ = kFirstHeight;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     uint64_t generation_ = 1;
+    std::vector<uint8_t> padded_;  // the picture being placed, premultiplied, with its border
 };
 
 }  // namespace engine

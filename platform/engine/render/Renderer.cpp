@@ -217,6 +217,9 @@ Renderer::Renderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The label atlas is made now, outside any frame: a driver may clear a new texture's storage
+    // (llvmpipe does, 4 MiB, about 3 ms), which would land on the frame of the first label shown.
+    atlas_.name();
 
     // Textures freed while this renderer lives give their names back here (main thread).
     Texture2D::setGLReleaseHook([this](uint32_t name) {

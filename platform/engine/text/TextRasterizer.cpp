@@ -1,7 +1,9 @@
 #include "engine/text/TextRasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -51,20 +53,42 @@ TextBitmap rasterizeText(FontFace& face, const TextLayout& layout, const std::ve
     out.rgba.assign(count * 4, 0);
     const float textA = colors.text.a / 255.f;
     const float lineA = colors.outline.a / 255.f;
-    for (size_t p = 0; p < count; ++p) {
-        const float fa = fill[p] / 255.f * textA;
-        const float oa = outlined ? stroke[p] / 255.f * lineA : 0.f;
-        // Text over outline ("over" on straight colours).
+    // The colour of one pixel from its coverage: text over outline ("over" on straight colours).
+    auto shade = [&](uint8_t textCover, uint8_t lineCover, uint8_t* px) {
+        const float fa = textCover / 255.f * textA;
+        const float oa = outlined ? lineCover / 255.f * lineA : 0.f;
         const float a = fa + oa * (1 - fa);
-        if (a <= 0) continue;
+        if (a <= 0) return;
         auto channel = [&](uint8_t t, uint8_t o) {
             return static_cast<uint8_t>(std::lround((t * fa + o * oa * (1 - fa)) / a));
         };
-        uint8_t* px = &out.rgba[p * 4];
         px[0] = channel(colors.text.r, colors.outline.r);
         px[1] = channel(colors.text.g, colors.outline.g);
         px[2] = channel(colors.text.b, colors.outline.b);
         px[3] = static_cast<uint8_t>(std::lround(a * 255));
+    };
+    // A pixel depends on its two coverages alone: worked out once per fill value without an outline,
+    // and reused along runs of the same pair with one (the insides of glyphs and their bands).
+    std::array<std::array<uint8_t, 4>, 256> plain{};
+    if (!outlined)
+        for (int v = 1; v < 256; ++v) shade(static_cast<uint8_t>(v), 0, plain[static_cast<size_t>(v)].data());
+    int lastFill = -1, lastLine = -1;
+    std::array<uint8_t, 4> last{};
+    for (size_t p = 0; p < count; ++p) {
+        const uint8_t f = fill[p], o = outlined ? stroke[p] : 0;
+        if (f == 0 && o == 0) continue;
+        uint8_t* px = &out.rgba[p * 4];
+        if (!outlined) {
+            std::memcpy(px, plain[f].data(), 4);
+            continue;
+        }
+        if (f != lastFill || o != lastLine) {
+            last = {};
+            shade(f, o, last.data());
+            lastFill = f;
+            lastLine = o;
+        }
+        std::memcpy(px, last.data(), 4);
     }
     return out;
 }

@@ -293,6 +293,53 @@ TEST_F(LabelTest, OutlineGrowsTheLabelAndDrawsItsColour) {
     EXPECT_EQ(outlined->getContentSize(), plain->getContentSize());
 }
 
+TEST_F(LabelTest, ANewTextColourKeepsEachPixelsCoverage) {
+    auto l = Label::createWithTTF("Maha Esa", kFont, 40);
+    const LabelBitmap white = l->getBitmap();
+    l->setTextColor(Color4B(0, 0, 0, 255));
+    const LabelBitmap& black = l->getBitmap();
+    ASSERT_EQ(black.width, white.width);
+    ASSERT_EQ(black.height, white.height);
+    for (size_t p = 0; p < white.rgba.size(); p += 4) {
+        ASSERT_EQ(black.rgba[p + 3], white.rgba[p + 3]) << "pixel " << p / 4;
+        if (white.rgba[p + 3] == 0) continue;
+        EXPECT_EQ(white.rgba[p], 255);
+        EXPECT_EQ(black.rgba[p], 0);
+        EXPECT_EQ(black.rgba[p + 1], 0);
+        EXPECT_EQ(black.rgba[p + 2], 0);
+    }
+    // A half-transparent colour: the coverage scaled by its opacity.
+    l->setTextColor(Color4B(200, 30, 60, 128));
+    const LabelBitmap& half = l->getBitmap();
+    for (size_t p = 0; p < white.rgba.size(); p += 4) {
+        EXPECT_NEAR(half.rgba[p + 3], white.rgba[p + 3] * 128 / 255.0, 1.0) << "pixel " << p / 4;
+        if (half.rgba[p + 3] > 0) {
+            EXPECT_EQ(half.rgba[p], 200);
+        }
+    }
+}
+
+TEST_F(LabelTest, TextOverItsOutlineMixesOnlyTheirColours) {
+    auto l = Label::createWithTTF("Oh", kFont, 40);
+    l->setTextColor(Color4B(255, 0, 0, 255));
+    for (const Color4B& line : {Color4B(0, 0, 255, 255), Color4B(0, 255, 0, 255)}) {
+        l->enableOutline(line, 3);
+        const LabelBitmap& b = l->getBitmap();
+        int red = 0, mixed = 0;
+        for (size_t p = 0; p < b.rgba.size(); p += 4) {
+            if (b.rgba[p + 3] != 255) continue;
+            // Opaque pixels are the text, the outline or between them, nothing of another colour.
+            const int r = b.rgba[p], other = line.g ? b.rgba[p + 1] : b.rgba[p + 2];
+            EXPECT_EQ(line.g ? b.rgba[p + 2] : b.rgba[p + 1], 0) << "pixel " << p / 4;
+            EXPECT_NEAR(r + other, 255, 2) << "pixel " << p / 4;
+            red += r == 255;
+            mixed += r > 0 && r < 255;
+        }
+        EXPECT_GT(red, 20);
+        EXPECT_GT(mixed, 0);
+    }
+}
+
 TEST_F(LabelTest, VersionMovesOnWhenTheBitmapChanges) {
     auto l = Label::createWithTTF("Hi", kFont, 24);
     auto v0 = l->getBitmapVersion();
