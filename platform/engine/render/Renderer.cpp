@@ -21,9 +21,9 @@ constexpr const char* kTag = "Renderer";
 
 // 16-bit indices: a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65535;
-// The programs for batches of several textures take up to this many (the smallest that holds a
-// batch's textures is used, so fewer textures cost fewer fetches on a software rasteriser).
-constexpr int kMultiTextures[] = {2, 4, Renderer::kTextureSlots};
+// Additive glow of premultiplied colours; drawn as premultiplied blending with zero alpha, which adds
+// the colour the same (the target stays opaque, so its alpha is the same too) in the one blend state.
+constexpr BlendFunc kPremultipliedAdditive{GL_ONE, GL_ONE};
 // Corners bottom-left, bottom-right, top-left, top-right as two triangles.
 constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
 
@@ -176,6 +176,16 @@ void Renderer::useProgram(const Program& program) {
     }
 }
 
+// Plain colours take a free unit of the shape least in demand first.
+constexpr int kPlainUnitOrder[Renderer::kTextureSlots] = {2, 1, 0, 7, 6, 5, 4, 3};
+
+Renderer::Shape Renderer::shapeOf(int width, int height, bool linear) {
+    auto power = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    if (!linear) return Shape::kAny;
+    if (power(width)) return power(height) ? Shape::kPowersOfTwo : Shape::kWidthPowerOfTwo;
+    return power(height) ? Shape::kAny : Shape::kNoPowerOfTwo;
+}
+
 Renderer::Renderer() {
     if (!buildProgram(plain_, kVertexShader, kFragmentShader) ||
         !buildProgram(alphaTest_, kVertexShader, kAlphaTestFragmentShader)) {
@@ -188,13 +198,9 @@ Renderer::Renderer() {
     // Several textures a batch when the GPU has the units (GL ES 2 promises 8 to fragment shaders).
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-    for (size_t i = 0; i < multi_.size(); ++i) {
-        Program& multi = multi_[i];
-        multi.textures = kMultiTextures[i];
-        if (multi.textures > units) break;
-        if (!buildProgram(multi, kMultiVertexShader, multiFragmentShader(multi.textures).c_str())) break;
-        textureSlots_ = multi.textures;
-    }
+    multi_.textures = kTextureSlots;
+    if (units >= kTextureSlots)
+        buildProgram(multi_, kMultiVertexShader, multiFragmentShader(kTextureSlots).c_str());
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     // Every batch of quads draws with the same indices: uploaded once, for the largest batch.
@@ -207,16 +213,21 @@ Renderer::Renderer() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(uint16_t)), pattern.data(),
                  GL_STATIC_DRAW);
 
-    // Plain colours sample this one white texel, so they share the one program.
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    // Plain colours sample white, so they share the one program; free units hold the same. One white
+    // texture of each unit shape (1 x 1, 1 x 3, 3 x 3), filtered like the pictures: every texel is
+    // white, so any filter samples exactly white.
+    const std::vector<uint8_t> white(3 * 3 * 4, 255);
+    const int sides[3][2] = {{1, 1}, {1, 3}, {3, 3}};
+    glGenTextures(static_cast<GLsizei>(blanks_.size()), blanks_.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (size_t i = 0; i < blanks_.size(); ++i) {
+        glBindTexture(GL_TEXTURE_2D, blanks_[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sides[i][0], sides[i][1], 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     // The label atlas is made now, outside any frame: a driver may clear a new texture's storage
     // (llvmpipe does, 4 MiB, about 3 ms), which would land on the frame of the first label shown.
     atlas_.name();
@@ -241,14 +252,13 @@ Renderer::~Renderer() {
     for (auto& weak : uploaded_)
         if (auto tex = weak.lock()) tex->setGLName(0);
     for (uint32_t name : ownedNames_) glDeleteTextures(1, &name);
-    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (blanks_[0]) glDeleteTextures(static_cast<GLsizei>(blanks_.size()), blanks_.data());
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
     if (plain_.id) glDeleteProgram(plain_.id);
     if (alphaTest_.id) glDeleteProgram(alphaTest_.id);
-    for (const Program& multi : multi_)
-        if (multi.id) glDeleteProgram(multi.id);
+    if (multi_.id) glDeleteProgram(multi_.id);
 }
 
 void Renderer::setTarget(uint32_t framebuffer, int widthPixels, int heightPixels) {
@@ -307,8 +317,7 @@ void Renderer::beginFrame() {
     viewWidth_ = win.width;
     viewHeight_ = win.height;
     useProgram(alphaTest_);
-    for (const Program& multi : multi_)
-        if (multi.id) useProgram(multi);
+    if (multi_.id) useProgram(multi_);
     useProgram(plain_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
@@ -339,42 +348,68 @@ bool Renderer::Batch::overlaps(const Box& box) const {
     return false;
 }
 
-Renderer::Batch& Renderer::append(uint32_t texture, BlendFunc blend, const Vertex* vertices, size_t count,
-                                  bool quad, const Box& box) {
-    // Plain colours sample the white texel.
-    if (!texture) texture = whiteTexture_;
+int Renderer::unitFor(Batch& b, uint32_t texture, Shape shape) const {
+    if (b.single) {
+        const uint32_t wanted = texture ? texture : blanks_[0];
+        if (!b.textures[0]) b.textures[0] = wanted;
+        return b.textures[0] == wanted ? 0 : -1;
+    }
+    if (!texture) {
+        // Any unit holding a blank already samples white.
+        for (int unit = 0; unit < kTextureSlots; ++unit)
+            if (b.textures[unit] && std::find(blanks_.begin(), blanks_.end(), b.textures[unit]) != blanks_.end())
+                return unit;
+        for (int unit : kPlainUnitOrder)
+            if (!b.textures[unit]) {
+                b.textures[unit] = blanks_[static_cast<size_t>(kUnitShapes[unit])];
+                return unit;
+            }
+        return -1;
+    }
+    int free = -1;
+    for (int unit = 0; unit < kTextureSlots; ++unit) {
+        if (b.textures[unit] == texture) return unit;
+        if (free < 0 && !b.textures[unit] && (shape == Shape::kAny || kUnitShapes[unit] == shape)) free = unit;
+    }
+    if (free >= 0) b.textures[free] = texture;
+    return free;
+}
+
+Renderer::Batch& Renderer::append(uint32_t texture, Shape shape, BlendFunc blend, const Vertex* vertices,
+                                  size_t count, bool quad, const Box& box) {
+    // Premultiplied colours add with zero alpha in the premultiplied blend state.
+    const bool additive = blend == kPremultipliedAdditive;
+    if (additive) blend = BlendFunc::kAlphaPremultiplied;
     // Only a stencil pass with an alpha threshold needs the discarding program, which takes one texture.
     const float threshold = drawingStencil_ ? stencilThreshold_ : 1.f;
-    const int slots = threshold < 1.f ? 1 : textureSlots_;
+    const bool single = threshold < 1.f || !multi_.id;
     // The latest open batch that can take it, unless a batch after that one holds a draw it overlaps.
     Batch* batch = nullptr;
-    int slot = 0;
+    int slot = -1;
     for (size_t k = batchCount_; k-- > openFrom_;) {
         Batch& b = batches_[k];
-        if (b.blend == blend && b.threshold == threshold && b.vertices.size() + count <= kMaxBatchVertices) {
-            slot = static_cast<int>(std::find(b.textures, b.textures + b.textureCount, texture) - b.textures);
-            if (slot < b.textureCount || b.textureCount < slots) {
-                batch = &b;
-                break;
-            }
+        if (b.blend == blend && b.threshold == threshold && b.vertices.size() + count <= kMaxBatchVertices &&
+            (slot = unitFor(b, texture, shape)) >= 0) {
+            batch = &b;
+            break;
         }
         if (b.overlaps(box)) break;
     }
     if (!batch) {
         if (batchCount_ == batches_.size()) batches_.emplace_back();
         batch = &batches_[batchCount_];
-        batch->textureCount = 0;
+        std::fill(std::begin(batch->textures), std::end(batch->textures), 0u);
+        batch->single = single;
         batch->blend = blend;
         batch->threshold = threshold;
         batch->quads = true;
         batch->bounds = box;
-        slot = 0;
+        slot = unitFor(*batch, texture, shape);
         Command command;
         command.draw = true;
         command.batch = batchCount_++;
         commands_.push_back(command);
     }
-    if (slot == batch->textureCount) batch->textures[batch->textureCount++] = texture;
     const auto base = static_cast<uint16_t>(batch->vertices.size());
     if (!quad && batch->quads) {
         // A triangle list joins: the quads so far get their indices written out.
@@ -387,6 +422,7 @@ Renderer::Batch& Renderer::append(uint32_t texture, BlendFunc blend, const Verte
     for (size_t i = 0; i < count; ++i) {
         batch->vertices.push_back(vertices[i]);
         batch->vertices.back().slot = static_cast<uint8_t>(slot);
+        if (additive) batch->vertices.back().color.a = 0;
     }
     batch->draws.push_back(box);
     Box& u = batch->bounds;
@@ -455,16 +491,16 @@ void Renderer::flush() {
         const size_t indexCount = b.quads ? b.vertices.size() / 4 * 6 : b.indices.size();
         if (indexCount == 0) continue;
         ++drawCalls_;
-        for (int unit = 0; unit < b.textureCount; ++unit) {
-            if (bound[unit] == b.textures[unit]) continue;
+        // Every unit the program samples is bound, free ones to the blank of their shape, so the
+        // driver sees the same state whatever the batch holds.
+        for (int unit = 0; unit < (b.single ? 1 : kTextureSlots); ++unit) {
+            const uint32_t texture =
+                b.textures[unit] ? b.textures[unit] : blanks_[static_cast<size_t>(kUnitShapes[unit])];
+            if (bound[unit] == texture) continue;
             if (unit != activeUnit) glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(activeUnit = unit));
-            glBindTexture(GL_TEXTURE_2D, bound[unit] = b.textures[unit]);
+            glBindTexture(GL_TEXTURE_2D, bound[unit] = texture);
         }
-        const Program* wanted = &plain_;
-        if (b.threshold < 1.f) wanted = &alphaTest_;
-        else if (b.textureCount > 1)
-            wanted = &*std::find_if(multi_.begin(), multi_.end(),
-                                    [&](const Program& p) { return p.textures >= b.textureCount; });
+        const Program* wanted = b.threshold < 1.f ? &alphaTest_ : b.single ? &plain_ : &multi_;
         if (wanted != program) glUseProgram((program = wanted)->id);
         if (program == &alphaTest_) glUniform1f(alphaTest_.uThreshold, b.threshold);
         if (!(b.blend == blend)) {
@@ -506,10 +542,10 @@ Renderer::Box Renderer::boxAround(const Vertex* v, size_t count) {
     return box;
 }
 
-void Renderer::addQuad(uint32_t texture, BlendFunc blend, const Vertex quad[4]) {
+void Renderer::addQuad(uint32_t texture, Shape shape, BlendFunc blend, const Vertex quad[4]) {
     const Box box = boxAround(quad, 4);
     if (!showsPixels(box)) return;
-    append(texture, blend, quad, 4, true, box);
+    append(texture, shape, blend, quad, 4, true, box);
 }
 
 void Renderer::drawColorQuad(const AffineTransform& t, const Rect& r, const Color4B corners[4]) {
@@ -520,7 +556,7 @@ void Renderer::drawColorQuad(const AffineTransform& t, const Rect& r, const Colo
         Vec2 w = t.apply(p[i]);
         quad[i] = {w.x, w.y, 0.5f, 0.5f, shade(corners[i], blend)};
     }
-    addQuad(0, blend, quad);
+    addQuad(0, Shape::kAny, blend, quad);
 }
 
 void Renderer::drawSolidRect(const AffineTransform& t, const Rect& r, Color4B color) {
@@ -531,10 +567,12 @@ void Renderer::drawSolidRect(const AffineTransform& t, const Rect& r, Color4B co
 void Renderer::drawTexturedQuad(const Texture2DPtr& texture, const AffineTransform& t, const Vec2 positions[4],
                                 const Vec2 texCoords[4], Color4B color, BlendFunc blend) {
     uint32_t name = textureName(texture);
-    if (name) drawQuadWithName(name, t, positions, texCoords, color, blend);
+    if (name)
+        drawQuadWithName(name, shapeOf(texture->getPixelsWide(), texture->getPixelsHigh(), texture->isAntiAlias()), t,
+                         positions, texCoords, color, blend);
 }
 
-void Renderer::drawQuadWithName(uint32_t name, const AffineTransform& t, const Vec2 positions[4],
+void Renderer::drawQuadWithName(uint32_t name, Shape shape, const AffineTransform& t, const Vec2 positions[4],
                                 const Vec2 texCoords[4], Color4B color, BlendFunc blend) {
     Color4B c = shade(color, blend);
     Vertex quad[4];
@@ -542,7 +580,7 @@ void Renderer::drawQuadWithName(uint32_t name, const AffineTransform& t, const V
         Vec2 w = t.apply(positions[i]);
         quad[i] = {w.x, w.y, texCoords[i].x, texCoords[i].y, c};
     }
-    addQuad(name, blend, quad);
+    addQuad(name, shape, blend, quad);
 }
 
 void Renderer::drawTexturedRect(const Texture2DPtr& texture, const AffineTransform& t, const Rect& r,
@@ -561,9 +599,11 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
                              size_t vertexCount, const uint16_t* indices, size_t indexCount, BlendFunc blend) {
     if (!vertices || !indices || vertexCount == 0 || indexCount < 3 || vertexCount > kMaxBatchVertices) return;
     uint32_t name = 0;
+    Shape shape = Shape::kAny;
     if (texture) {
         name = textureName(texture);
         if (!name) return;
+        shape = shapeOf(texture->getPixelsWide(), texture->getPixelsHigh(), texture->isAntiAlias());
     }
     // Four corners in the quad order ride on the shared quad indices.
     const bool quad = vertexCount == 4 && indexCount == 6 && std::equal(indices, indices + 6, kQuad);
@@ -577,7 +617,7 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
             if (!texture) corners[i].u = corners[i].v = 0.5f;
             corners[i].color = shade(corners[i].color, blend);
         }
-        addQuad(name, blend, corners);
+        addQuad(name, shape, blend, corners);
         return;
     }
     world_.resize(vertexCount);
@@ -592,7 +632,7 @@ void Renderer::drawTriangles(const Texture2DPtr& texture, const AffineTransform&
     }
     const Box box = boxAround(world_.data(), vertexCount);
     if (!showsPixels(box)) return;
-    Batch& batch = append(name, blend, world_.data(), vertexCount, false, box);
+    Batch& batch = append(name, shape, blend, world_.data(), vertexCount, false, box);
     const auto base = static_cast<uint16_t>(batch.vertices.size() - vertexCount);
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
@@ -781,7 +821,8 @@ void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::fu
     const Vec2 p[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.minX(), rect.maxY()},
                        {rect.maxX(), rect.maxY()}};
     const Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
-    drawQuadWithName(atlas_.name(), transform, p, uv, color, BlendFunc::kAlphaPremultiplied);
+    drawQuadWithName(atlas_.name(), shapeOf(atlas_.width(), atlas_.height(), true), transform, p, uv, color,
+                     BlendFunc::kAlphaPremultiplied);
 }
 
 const Texture2DPtr& Renderer::dotTexture() {

@@ -10,7 +10,12 @@
 //
 // Batching: each batch is one draw call of one blend function and program and up to kTextureSlots
 // textures (each vertex says which one it samples, so pictures of several texture packs, labels and
-// plain colours share a call). A draw joins the latest open batch that can take it unless a draw of a
+// plain colours share a call). A software driver compiles a variant of a program for each state it
+// meets, each unit's texture shape included (filtering, whether each side is a power of two), on the
+// drawing thread, for up to 150 ms: so every batch uses the one program of kTextureSlots samplers,
+// each unit keeps to one shape (kUnitShapes; a unit a batch leaves free holds a blank texture of that
+// shape) and additive blending of premultiplied colours is drawn as premultiplied blending with zero
+// alpha. The states a session meets are then the few of its first frames. A draw joins the latest open batch that can take it unless a draw of a
 // later batch overlaps it: drawing it earlier then changes nothing on screen, since painter's order
 // only matters where pictures cover the same pixels. Overlap is judged on world-space bounding boxes,
 // which count as overlapping when less than one design unit apart. Clipping steps (and sending) end
@@ -150,9 +155,18 @@ private:
     // The vertices of one state, sent as one draw call. Quads use the shared quad indices, triangle
     // lists their own (relative to the batch's first vertex). Kept in a pool: the vectors keep their
     // room from frame to frame.
+    // The texture shapes a unit of the batching program keeps to; kAny: a texture of no unit's shape,
+    // which takes any free unit.
+    enum class Shape : uint8_t { kPowersOfTwo, kWidthPowerOfTwo, kNoPowerOfTwo, kAny };
+    static Shape shapeOf(int width, int height, bool linear);
+    // Enough units for a screen's texture-pack sheets and pictures (no side a power of two), the label
+    // atlas and particle dots (both sides) and a skeleton's atlas page (its width only).
+    static constexpr Shape kUnitShapes[kTextureSlots] = {
+        Shape::kPowersOfTwo,   Shape::kPowersOfTwo,   Shape::kWidthPowerOfTwo, Shape::kNoPowerOfTwo,
+        Shape::kNoPowerOfTwo,  Shape::kNoPowerOfTwo,  Shape::kNoPowerOfTwo,    Shape::kNoPowerOfTwo};
     struct Batch {
-        uint32_t textures[kTextureSlots] = {};
-        int textureCount = 0;
+        uint32_t textures[kTextureSlots] = {};  // per unit; 0: free
+        bool single = false;  // one texture (unit 0) and a one-texture program
         BlendFunc blend;
         float threshold = 1.f;
         bool quads = true;
@@ -176,14 +190,17 @@ private:
         size_t batch = 0;  // into batches_
         StencilStep stencil;
     };
-    void drawQuadWithName(uint32_t name, const AffineTransform& transform, const Vec2 positions[4],
+    void drawQuadWithName(uint32_t name, Shape shape, const AffineTransform& transform, const Vec2 positions[4],
                           const Vec2 texCoords[4], Color4B color, BlendFunc blend);
     // Adds a draw's vertices (world space) to the batch it joins (a new one when no open one can
     // take it) and returns that batch. texture 0: plain colour.
-    Batch& append(uint32_t texture, BlendFunc blend, const Vertex* vertices, size_t count, bool quad,
+    Batch& append(uint32_t texture, Shape shape, BlendFunc blend, const Vertex* vertices, size_t count, bool quad,
                   const Box& box);
+    // The unit of the batch that samples texture (0: plain colour), taking a free one if it must; -1
+    // when none can.
+    int unitFor(Batch& batch, uint32_t texture, Shape shape) const;
     // Four corners in world space, unless they cover no pixel of the design area.
-    void addQuad(uint32_t texture, BlendFunc blend, const Vertex quad[4]);
+    void addQuad(uint32_t texture, Shape shape, BlendFunc blend, const Vertex quad[4]);
     // False when the box lies wholly outside the design area or has no area.
     bool showsPixels(const Box& box) const;
     static Box boxAround(const Vertex* vertices, size_t count);
@@ -209,12 +226,12 @@ private:
     // Discards texels at or below the threshold: stencils with an alpha threshold.
     Program alphaTest_;
     uint32_t program_ = 0;  // plain_.id once built; valid() tests it
-    // Batches of 2, up to 4 and up to kTextureSlots textures; built only as far as the GPU allows.
-    std::array<Program, 3> multi_;
-    int textureSlots_ = 1;
+    // Batches of several textures: kTextureSlots samplers, when the GPU has the units.
+    Program multi_;
     float stencilThreshold_ = 1.f;
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0, quadIndexBuffer_ = 0;
-    uint32_t whiteTexture_ = 0;
+    // White textures of each unit shape: free units hold them, plain colours sample them.
+    std::array<uint32_t, 3> blanks_ = {};
     uint32_t framebuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     // The design area of the frame in progress; beyond it nothing shows.
