@@ -129,5 +129,6 @@ void SceneBelajarOtomatis::playClosing() {
 
 void SceneBelajarOtomatis::afterClosing() {
     NativeAds::removeAds();
-    screen::leave(this, ScenePilihBelajar::scene(), 0.15f, true);
+    // Built after the effects stop: the learn-mode choice speaks its title as it is built.
+    screen::leave(this, &ScenePilihBelajar::scene, 0.15f, true);
 }
