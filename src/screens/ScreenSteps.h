@@ -5,9 +5,9 @@
 //
 // Screens and dialogs are classes of their own with no common base, but for the screens that come in
 // look-alike pairs, whose pair shares a class template holding what they have alike
-// (webpage::BrowsingPage, choice::ChoiceScreen). Each keeps the members `isFrozen` and `closeTarget`
-// and the steps `playOpening`, `afterOpening`, `playClosing` and `afterClosing`, and calls these
-// helpers from them. A typical screen:
+// (webpage::BrowsingPage, choice::ChoiceScreen, AsmaLesson). Each keeps the members `isFrozen` and
+// `closeTarget` and the steps `playOpening`, `afterOpening`, `playClosing` and `afterClosing`, and
+// calls these helpers from them. A typical screen:
 //
 //   bool init()            { ...; screen::listen(this, began, released); isFrozen = false; closeTarget = 0;
 //                            <nodes>; playOpening(); }
