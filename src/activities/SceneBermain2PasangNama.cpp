@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "promotion/ZolebAds.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAudio.h"
 #include "toolkit/ZolebRes.h"
@@ -16,11 +17,7 @@ constexpr float kSnapSeconds = 0.2f;
 
 }  // namespace
 
-engine::ScenePtr SceneBermain2PasangNama::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneBermain2PasangNama>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneBermain2PasangNama::scene() { return screen::sceneOf<SceneBermain2PasangNama>(); }
 
 SceneBermain2PasangNama::SceneBermain2PasangNama() : quiz(*this, *QuizGames::find(kGameNumber)) {}
 SceneBermain2PasangNama::~SceneBermain2PasangNama() = default;

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Label.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAudio.h"
 #include "toolkit/ZolebRes.h"
@@ -19,11 +20,7 @@ constexpr float kMeaningFontSize = 100;
 
 }  // namespace
 
-engine::ScenePtr SceneBermain3TebakArti::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneBermain3TebakArti>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneBermain3TebakArti::scene() { return screen::sceneOf<SceneBermain3TebakArti>(); }
 
 SceneBermain3TebakArti::SceneBermain3TebakArti() : quiz(*this, *QuizGames::find(kGameNumber)) {}
 SceneBermain3TebakArti::~SceneBermain3TebakArti() = default;
