@@ -33,21 +33,12 @@ bool SceneBermain3TebakArti::init() {
     optionPos = {engine::Vec2(relativeX + 173, 181), engine::Vec2(relativeX + 512, 181),
                  engine::Vec2(relativeX + 851, 181)};
 
-    quiz.addBackground();
-    engine::SpritePtr frame = ZolebRes::createSprite("PanelDialog.png", false);
-    frame->setPosition(relativeX + 512, 480);
-    frame->setScale(kPictureScale);
-    panelDialog = frame.get();
-    addChild(frame);
-    quiz.addMascots(engine::Vec2(166, 401), engine::Vec2(859, 401));
-    engine::SpritePtr shelf = ZolebRes::createSprite("PanelBermain1.png", false);
-    shelf->setPosition(relativeX + 512, 181);
-    panelBermain = shelf.get();
-    addChild(shelf);
-    quiz.addBushes();
-    quiz.addScoreAndClock();
-    quiz.addMenu({quiz.makeBackButton([this](engine::MenuItem* item) { ButtonBackCallback(item); }),
-                  quiz.makeInfoButton([this](engine::MenuItem* item) { ButtonInfoCallback(item); })});
+    const auto layout = quiz.addFramedLayout(
+        engine::Vec2(relativeX + 512, 480), kPictureScale, 181,
+        [this](engine::MenuItem* item) { ButtonBackCallback(item); },
+        [this](engine::MenuItem* item) { ButtonInfoCallback(item); });
+    panelDialog = layout.frame;
+    panelBermain = layout.shelf;
 
     quiz.listen([this](const engine::Touch& touch) { onTouchBegan(touch.getLocation()); });
     quiz.closeTarget = QuizFramework::CLOSE_CHOICE;
