@@ -1,10 +1,15 @@
 #include "shell/ServerSettings.h"
 
 #include "engine/util/Environment.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
 
 namespace server {
 
 namespace {
+
+constexpr const char* kTag = "ServerSettings";
 
 // One host setting: an override, else the environment variable (read once), else the default.
 class HostSetting {
@@ -56,6 +61,41 @@ HostSetting& crossAds() {
     return setting;
 }
 
+bool isApiKey(const std::string& text) {
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+class ApiKeySetting {
+public:
+    ApiKeySetting() {
+        const std::string value = engine::environmentValue("AH_CONTENT_API_KEY");
+        if (isApiKey(value)) {
+            environmentOrDefault_ = value;
+        } else {
+            if (!value.empty()) ENGINE_LOGW(kTag, "AH_CONTENT_API_KEY is not 32 lowercase hexadecimal digits; ignored");
+            environmentOrDefault_ = kDefaultContentApiKey;
+        }
+    }
+    const std::string& get() const { return override_.empty() ? environmentOrDefault_ : override_; }
+    void set(const std::string& key) {
+        if (!key.empty() && !isApiKey(key)) {
+            ENGINE_LOGW(kTag, "content API key refused: not 32 lowercase hexadecimal digits");
+            return;
+        }
+        override_ = key;
+    }
+
+private:
+    std::string environmentOrDefault_;
+    std::string override_;
+};
+
+ApiKeySetting& apiKey() {
+    static ApiKeySetting setting;
+    return setting;
+}
+
 }  // namespace
 
 const std::string& contentHost() { return content().get(); }
@@ -72,9 +112,11 @@ const std::string& webDomain() { return web().get(); }
 void setWebDomain(const std::string& domain) { web().set(domain); }
 const std::string& crossAdsHost() { return crossAds().get(); }
 void setCrossAdsHost(const std::string& baseUrl) { crossAds().set(baseUrl); }
+const std::string& contentApiKey() { return apiKey().get(); }
+void setContentApiKey(const std::string& key) { apiKey().set(key); }
 
 std::string contentUrl(const std::string& path, const std::string& packageName) {
-    return contentHost() + path + "?key=" + kContentApiKey + "&platform=android&package=" + packageName;
+    return contentHost() + path + "?key=" + contentApiKey() + "&platform=android&package=" + packageName;
 }
 
 }  // namespace server

@@ -1,6 +1,7 @@
 #pragma once
 // The network services the app talks to, each a base URL (scheme and host, no trailing slash) that is
-// a setting: the maker's content server that receives the start-up pings (with its built-in API key),
+// a setting: the maker's content server that receives the start-up pings (with its API key, a setting
+// too),
 // the native-ad server, the IP geolocation service, the apps host of the information and brand pages,
 // the store host and the cross-promotion server. Beside them the studio's web domain, the one the store
 // page treats as its own (a bare domain, no scheme). Main thread only.
@@ -12,8 +13,8 @@
 
 namespace server {
 
-// Built-in key the content server knows the app by: 32 lowercase hexadecimal digits.
-inline constexpr const char* kContentApiKey = "5e2f90ab4c7d13e86f0a9b24d71c3e58";
+// "AH_CONTENT_API_KEY": the key the content server knows the app by, 32 lowercase hexadecimal digits.
+inline constexpr const char* kDefaultContentApiKey = "5e2f90ab4c7d13e86f0a9b24d71c3e58";
 inline constexpr const char* kDefaultContentHost = "https://content.zolebstudio.com";
 // "AH_NATIVE_AD_HOST": answers "/ad" with one native text ad.
 inline constexpr const char* kDefaultNativeAdHost = "https://native.zolebstudio.com";
@@ -45,6 +46,10 @@ const std::string& webDomain();
 void setWebDomain(const std::string& domain);
 const std::string& crossAdsHost();
 void setCrossAdsHost(const std::string& baseUrl);
+// A value that is not 32 lowercase hexadecimal digits is refused (it goes into a URL's query) and the
+// environment's or the default key stays in use.
+const std::string& contentApiKey();
+void setContentApiKey(const std::string& key);
 
 // host + path + "?key=" + key + "&platform=android&package=" + package.
 std::string contentUrl(const std::string& path, const std::string& packageName);
