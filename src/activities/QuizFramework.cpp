@@ -184,6 +184,26 @@ void QuizFramework::addMenu(std::vector<engine::MenuItemPtr> items) {
     layer_.addChild(created, 1);
 }
 
+QuizFramework::FramedLayout QuizFramework::addFramedLayout(engine::Vec2 frameAt, float frameScale, float shelfY,
+                                                         engine::MenuItemCallback back, engine::MenuItemCallback info) {
+    FramedLayout made;
+    addBackground();
+    engine::SpritePtr frame = ZolebRes::createSprite("PanelDialog.png", false);
+    frame->setPosition(frameAt);
+    frame->setScale(frameScale);
+    made.frame = frame.get();
+    layer_.addChild(frame);
+    addMascots(engine::Vec2(166, 401), engine::Vec2(859, 401));
+    engine::SpritePtr shelf = ZolebRes::createSprite("PanelBermain1.png", false);
+    shelf->setPosition(relativeX + 512, shelfY);
+    made.shelf = shelf.get();
+    layer_.addChild(shelf);
+    addBushes();
+    addScoreAndClock();
+    addMenu({makeBackButton(std::move(back)), makeInfoButton(std::move(info))});
+    return made;
+}
+
 void QuizFramework::listen(TouchHandler began, TouchHandler moved, TouchHandler ended, TouchHandler cancelled) {
     // A game claims every touch, whether or not it acts on its start.
     auto claim = [began = std::move(began)](const engine::Touch& touch) {

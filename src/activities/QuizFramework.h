@@ -119,6 +119,17 @@ public:
     std::shared_ptr<engine::MenuItemSprite> makeInfoButton(engine::MenuItemCallback callback);
     // The game's menu, items in the game's order, at the origin and local z 1.
     void addMenu(std::vector<engine::MenuItemPtr> items);
+    // The framed layout of games 2 and 3, from the background to the menu: the frame
+    // ("PanelDialog.png") at frameAt and frameScale, the mascots, the shelf ("PanelBermain1.png") at the
+    // play area's centre and shelfY, the bushes, the counters, and a menu of Back and Info calling the
+    // game's handlers.
+    struct FramedLayout {
+        // Non-owning, as the members below.
+        engine::Sprite* frame = nullptr;
+        engine::Sprite* shelf = nullptr;
+    };
+    FramedLayout addFramedLayout(engine::Vec2 frameAt, float frameScale, float shelfY, engine::MenuItemCallback back,
+                                 engine::MenuItemCallback info);
     // The swallowing touch listener (touch-began always claims) and the key listener whose back-key
     // release is Back while the menu is enabled.
     void listen(TouchHandler began, TouchHandler moved = {}, TouchHandler ended = {}, TouchHandler cancelled = {});

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "promotion/ZolebAds.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/CustomVar.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAudio.h"
@@ -19,11 +20,7 @@ constexpr float kAnswerDelay = 0.3f;
 
 }  // namespace
 
-engine::ScenePtr SceneBermain1TebakNama::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneBermain1TebakNama>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneBermain1TebakNama::scene() { return screen::sceneOf<SceneBermain1TebakNama>(); }
 
 SceneBermain1TebakNama::SceneBermain1TebakNama() : quiz(*this, *QuizGames::find(kGameNumber)) {}
 SceneBermain1TebakNama::~SceneBermain1TebakNama() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "promotion/ZolebAds.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAudio.h"
 #include "toolkit/ZolebRes.h"
@@ -16,11 +17,7 @@ constexpr float kSnapSeconds = 0.2f;
 
 }  // namespace
 
-engine::ScenePtr SceneBermain2PasangNama::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneBermain2PasangNama>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneBermain2PasangNama::scene() { return screen::sceneOf<SceneBermain2PasangNama>(); }
 
 SceneBermain2PasangNama::SceneBermain2PasangNama() : quiz(*this, *QuizGames::find(kGameNumber)) {}
 SceneBermain2PasangNama::~SceneBermain2PasangNama() = default;
@@ -34,21 +31,11 @@ bool SceneBermain2PasangNama::init() {
     optionPos = {engine::Vec2(relativeX + 204, 206), engine::Vec2(relativeX + 512, 206),
                  engine::Vec2(relativeX + 820, 206)};
 
-    quiz.addBackground();
-    engine::SpritePtr frame = ZolebRes::createSprite("PanelDialog.png", false);
-    frame->setPosition(silhouettePos());
-    frame->setScale(kSilhouetteScale);
-    panelDialog = frame.get();
-    addChild(frame);
-    quiz.addMascots(engine::Vec2(166, 401), engine::Vec2(859, 401));
-    engine::SpritePtr shelf = ZolebRes::createSprite("PanelBermain1.png", false);
-    shelf->setPosition(relativeX + 512, 206);
-    panelBermain = shelf.get();
-    addChild(shelf);
-    quiz.addBushes();
-    quiz.addScoreAndClock();
-    quiz.addMenu({quiz.makeBackButton([this](engine::MenuItem* item) { ButtonBackCallback(item); }),
-                  quiz.makeInfoButton([this](engine::MenuItem* item) { ButtonInfoCallback(item); })});
+    const auto layout = quiz.addFramedLayout(
+        silhouettePos(), kSilhouetteScale, 206, [this](engine::MenuItem* item) { ButtonBackCallback(item); },
+        [this](engine::MenuItem* item) { ButtonInfoCallback(item); });
+    panelDialog = layout.frame;
+    panelBermain = layout.shelf;
 
     quiz.listen([this](const engine::Touch& touch) { onTouchBegan(touch); },
                 [this](const engine::Touch& touch) { onTouchMoved(touch); },

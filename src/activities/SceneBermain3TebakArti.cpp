@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Label.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAudio.h"
 #include "toolkit/ZolebRes.h"
@@ -19,11 +20,7 @@ constexpr float kMeaningFontSize = 100;
 
 }  // namespace
 
-engine::ScenePtr SceneBermain3TebakArti::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneBermain3TebakArti>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneBermain3TebakArti::scene() { return screen::sceneOf<SceneBermain3TebakArti>(); }
 
 SceneBermain3TebakArti::SceneBermain3TebakArti() : quiz(*this, *QuizGames::find(kGameNumber)) {}
 SceneBermain3TebakArti::~SceneBermain3TebakArti() = default;
@@ -36,21 +33,12 @@ bool SceneBermain3TebakArti::init() {
     optionPos = {engine::Vec2(relativeX + 173, 181), engine::Vec2(relativeX + 512, 181),
                  engine::Vec2(relativeX + 851, 181)};
 
-    quiz.addBackground();
-    engine::SpritePtr frame = ZolebRes::createSprite("PanelDialog.png", false);
-    frame->setPosition(relativeX + 512, 480);
-    frame->setScale(kPictureScale);
-    panelDialog = frame.get();
-    addChild(frame);
-    quiz.addMascots(engine::Vec2(166, 401), engine::Vec2(859, 401));
-    engine::SpritePtr shelf = ZolebRes::createSprite("PanelBermain1.png", false);
-    shelf->setPosition(relativeX + 512, 181);
-    panelBermain = shelf.get();
-    addChild(shelf);
-    quiz.addBushes();
-    quiz.addScoreAndClock();
-    quiz.addMenu({quiz.makeBackButton([this](engine::MenuItem* item) { ButtonBackCallback(item); }),
-                  quiz.makeInfoButton([this](engine::MenuItem* item) { ButtonInfoCallback(item); })});
+    const auto layout = quiz.addFramedLayout(
+        engine::Vec2(relativeX + 512, 480), kPictureScale, 181,
+        [this](engine::MenuItem* item) { ButtonBackCallback(item); },
+        [this](engine::MenuItem* item) { ButtonInfoCallback(item); });
+    panelDialog = layout.frame;
+    panelBermain = layout.shelf;
 
     quiz.listen([this](const engine::Touch& touch) { onTouchBegan(touch.getLocation()); });
     quiz.closeTarget = QuizFramework::CLOSE_CHOICE;

@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/util/Random.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAudio.h"
 #include "toolkit/ZolebRes.h"
@@ -25,11 +26,7 @@ constexpr int kHintFadeTag = 1;
 
 }  // namespace
 
-engine::ScenePtr SceneBermain4PasangArti::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneBermain4PasangArti>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneBermain4PasangArti::scene() { return screen::sceneOf<SceneBermain4PasangArti>(); }
 
 SceneBermain4PasangArti::SceneBermain4PasangArti() : quiz(*this, *QuizGames::find(kGameNumber)) {}
 SceneBermain4PasangArti::~SceneBermain4PasangArti() = default;

@@ -12,6 +12,7 @@
 #include "promotion/NativeAds.h"
 #include "promotion/ZolebAds.h"
 #include "screens/ScenePilihBermain.h"
+#include "screens/ScreenSteps.h"
 #include "toolkit/CustomVar.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAudio.h"
@@ -31,11 +32,7 @@ int play(const std::string& sound) { return ZolebAudio::playEffect(sound, ZolebA
 
 }  // namespace
 
-engine::ScenePtr SceneResult::scene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::makeNode<SceneResult>(), 0, 1);
-    return scene;
-}
+engine::ScenePtr SceneResult::scene() { return screen::sceneOf<SceneResult>(); }
 
 engine::Sprite* SceneResult::addPicture(const char* name, engine::Vec2 at) {
     engine::SpritePtr sprite = ZolebRes::createSprite(name, false);

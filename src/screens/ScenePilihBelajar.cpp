@@ -3,7 +3,6 @@
 #include "activities/SceneBelajarNextPrev.h"
 #include "activities/SceneBelajarOtomatis.h"
 #include "activities/SceneBelajarTable.h"
-#include "screens/ChoiceScreen.h"
 #include "screens/ScreenSteps.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"
@@ -16,19 +15,11 @@ constexpr float kBackSeconds = 0.25f;
 constexpr float kLearningFade = 0.15f;
 }  // namespace
 
-engine::ScenePtr ScenePilihBelajar::scene() { return screen::sceneOf<ScenePilihBelajar>(); }
-
 bool ScenePilihBelajar::init() {
     if (!engine::Layer::init()) return false;
-    choice::beginBuild(this, AnalyticsEvent::SCENE_PILIH_BELAJAR, [this](engine::KeyCode key) { onKeyReleased(key); });
-    isFrozen = false;
-    closeTarget = TARGET_MENU;
-    relativeX = GlobalVar::relativeSize.width;
+    buildBackdrop(AnalyticsEvent::SCENE_PILIH_BELAJAR, "ScenePilihBelajar/TextPilihBelajar_EN.png",
+                  "ScenePilihBelajar/TextPilihBelajar_IN.png");
     const float rx = relativeX;
-
-    choice::addBackdrop(this, rx, GlobalVar::byLanguage("ScenePilihBelajar/TextPilihBelajar_EN.png",
-                                                        "ScenePilihBelajar/TextPilihBelajar_IN.png"),
-                        background, textTitle);
 
     auto button = [this](const char* frame, void (ScenePilihBelajar::*handler)(engine::MenuItem*), int anchor,
                          engine::Vec2 at) {
@@ -50,19 +41,10 @@ bool ScenePilihBelajar::init() {
     buttonAuto = automatic.get();
     buttonTable = table.get();
     buttonBack = back.get();
-    auto buttons = engine::Menu::create({oneByOne, automatic, table, back});
-    buttons->setPosition(0, 0);
-    menu = buttons.get();
-    addChild(buttons, 1);
+    addMenu({oneByOne, automatic, table, back});
 
     playOpening();
     return true;
-}
-
-bool ScenePilihBelajar::onTouchBegan(const engine::Touch& /*touch*/) { return true; }
-
-void ScenePilihBelajar::onKeyReleased(engine::KeyCode key) {
-    if (key == engine::KeyCode::Back) ButtonBackCallback(buttonBack);
 }
 
 void ScenePilihBelajar::ButtonOneByOneCallback(engine::MenuItem* /*sender*/) { screen::press(*this, TARGET_ONE_BY_ONE); }
@@ -71,14 +53,9 @@ void ScenePilihBelajar::ButtonTableCallback(engine::MenuItem* /*sender*/) { scre
 void ScenePilihBelajar::ButtonBackCallback(engine::MenuItem* /*sender*/) { screen::press(*this, TARGET_MENU); }
 
 void ScenePilihBelajar::playOpening() {
-    screen::beginOpening(*this);
-    choice::playOpening(this, relativeX, buttonBack, textTitle, kBackSeconds, "sfx/voices_id/title_belajar");
-    choice::popIn({{buttonOneByOne, 0.15f}, {buttonAuto, 0.2f}, {buttonTable, 0.25f}});
+    playSharedOpening(kBackSeconds, "sfx/voices_id/title_belajar",
+                      {{buttonOneByOne, 0.15f}, {buttonAuto, 0.2f}, {buttonTable, 0.25f}});
 }
-
-void ScenePilihBelajar::afterOpening() { isFrozen = false; }
-
-void ScenePilihBelajar::playClosing() { choice::playClosing(*this); }
 
 void ScenePilihBelajar::afterClosing() {
     engine::ScenePtr (*activity)() = nullptr;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "activities/QuizGames.h"
-#include "screens/ChoiceScreen.h"
 #include "screens/SceneBantuan.h"
 #include "screens/ScreenSteps.h"
 #include "toolkit/AnalyticsConstants.h"
@@ -18,19 +17,11 @@ constexpr float kBackSeconds = 0.5f;
 constexpr float kHelpCardFade = 0.25f;
 }  // namespace
 
-engine::ScenePtr ScenePilihBermain::scene() { return screen::sceneOf<ScenePilihBermain>(); }
-
 bool ScenePilihBermain::init() {
     if (!engine::Layer::init()) return false;
-    choice::beginBuild(this, AnalyticsEvent::SCENE_PILIH_BERMAIN, [this](engine::KeyCode key) { onKeyReleased(key); });
-    isFrozen = false;
-    closeTarget = TARGET_MENU;
-    relativeX = GlobalVar::relativeSize.width;
+    buildBackdrop(AnalyticsEvent::SCENE_PILIH_BERMAIN, "ScenePilihBermain/TextPilihBermain_EN.png",
+                  "ScenePilihBermain/TextPilihBermain_IN.png");
     const float rx = relativeX;
-
-    choice::addBackdrop(this, rx, GlobalVar::byLanguage("ScenePilihBermain/TextPilihBermain_EN.png",
-                                                        "ScenePilihBermain/TextPilihBermain_IN.png"),
-                        background, textTitle);
 
     auto back = ZolebRes::createButton(
         "ButtonBack.png", [this](engine::MenuItem* sender) { ButtonBackCallback(sender); }, ZolebRes::ANCHOR_CENTER,
@@ -53,19 +44,10 @@ bool ScenePilihBermain::init() {
     buttonPasangNama = pasangNama.get();
     buttonTebakArti = tebakArti.get();
     buttonPasangArti = pasangArti.get();
-    auto buttons = engine::Menu::create({back, pasangNama, tebakNama, tebakArti, pasangArti});
-    buttons->setPosition(0, 0);
-    menu = buttons.get();
-    addChild(buttons, 1);
+    addMenu({back, pasangNama, tebakNama, tebakArti, pasangArti});
 
     playOpening();
     return true;
-}
-
-bool ScenePilihBermain::onTouchBegan(const engine::Touch& /*touch*/) { return true; }
-
-void ScenePilihBermain::onKeyReleased(engine::KeyCode key) {
-    if (key == engine::KeyCode::Back) ButtonBackCallback(buttonBack);
 }
 
 void ScenePilihBermain::ButtonBackCallback(engine::MenuItem* /*sender*/) { screen::press(*this, TARGET_MENU); }
@@ -79,14 +61,9 @@ void ScenePilihBermain::ButtonPasangArtiCallback(engine::MenuItem* /*sender*/) {
 }
 
 void ScenePilihBermain::playOpening() {
-    screen::beginOpening(*this);
-    choice::playOpening(this, relativeX, buttonBack, textTitle, kBackSeconds, "sfx/voices_id/title_bermain");
-    choice::popIn({{buttonTebakNama, 0.15f}, {buttonPasangNama, 0.175f}, {buttonTebakArti, 0.2f}, {buttonPasangArti, 0.25f}});
+    playSharedOpening(kBackSeconds, "sfx/voices_id/title_bermain",
+                      {{buttonTebakNama, 0.15f}, {buttonPasangNama, 0.175f}, {buttonTebakArti, 0.2f}, {buttonPasangArti, 0.25f}});
 }
-
-void ScenePilihBermain::afterOpening() { isFrozen = false; }
-
-void ScenePilihBermain::playClosing() { choice::playClosing(*this); }
 
 void ScenePilihBermain::afterClosing() {
     choice::leave(

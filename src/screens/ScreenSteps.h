@@ -3,9 +3,11 @@
 // the timed entrances and exits (pop-in, slide-in, slide-out), and the road of a button
 // (freeze test, closeTarget, playClosing, "sfx/touch") out through afterClosing to the next screen.
 //
-// Screens and dialogs stay classes of their own with no common base: each keeps the members
-// `isFrozen` and `closeTarget` and the steps `playOpening`, `afterOpening`, `playClosing` and
-// `afterClosing`, and calls these helpers from them. A typical screen:
+// Screens and dialogs are classes of their own with no common base, but for the screens that come in
+// look-alike pairs, whose pair shares a class template holding what they have alike
+// (webpage::BrowsingPage, choice::ChoiceScreen, AsmaLesson). Each keeps the members `isFrozen` and
+// `closeTarget` and the steps `playOpening`, `afterOpening`, `playClosing` and `afterClosing`, and
+// calls these helpers from them. A typical screen:
 //
 //   bool init()            { ...; screen::listen(this, began, released); isFrozen = false; closeTarget = 0;
 //                            <nodes>; playOpening(); }

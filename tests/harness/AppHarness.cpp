@@ -35,6 +35,19 @@ std::vector<std::string> AppScreenTest::takeHostCallsTo(const std::string& class
     return out;
 }
 
+void AppHostTest::SetUp() {
+    AppTest::SetUp();
+    beforeHost();
+    ASSERT_TRUE(apptest::startHostWithApp());
+    recording::reset();
+}
+
+std::vector<std::string> AppHostTest::callsOf(const std::function<void()>& operation) {
+    (void)recording::takeCalls();
+    operation();
+    return AppScreenTest::describe(recording::takeCalls());
+}
+
 void AppScreenTest::openScreen(const std::function<engine::ScenePtr()>& factory) {
     for (int i = 0; i < kTexturePackCount; ++i) {
         char pack[64];

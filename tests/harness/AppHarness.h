@@ -2,7 +2,8 @@
 // The app boot for screen tests, on top of ScreenTest: the VM with the recording host, the app's
 // library loaded into it (its start hook makes the AppShell), then launch finished in a window of
 // launchFrame() pixels. The test binary links the same libasmaulhusna.so the VM loads, so there is
-// one copy of every static. One process per test: the VM starts once per process.
+// one copy of every static. One process per test: the VM starts once per process. AppHostTest is the
+// same host without a launch, for tests of the app's own classes.
 
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Harness.h"
 #include "engine/scene/Scene.h"
 #include "RecordingHost.h"
+#include "support/AppReset.h"
 
 namespace harness {
 
@@ -47,6 +49,17 @@ protected:
 
 private:
     double openedAt_ = 0;
+};
+
+// A test of the app's own classes against the recording host, with no launch and no screen: the
+// app's statics reset around it, the VM with the app library up, the recording emptied.
+class AppHostTest : public testutil::AppTest {
+protected:
+    void SetUp() override;
+    // Runs before the host starts (and after the reset): the settings folder and the like.
+    virtual void beforeHost() {}
+    // The host calls that operation makes, as AppScreenTest::describe writes them.
+    static std::vector<std::string> callsOf(const std::function<void()>& operation);
 };
 
 }  // namespace harness

@@ -203,6 +203,18 @@ TEST_F(SlideshowTest, TheBackKeyActsOnReleaseOnly) {
     ASSERT_EQ(replacementsAfter(openedAt() + kFrame / 2).size(), 1u);
 }
 
+TEST_F(SlideshowTest, TheChoiceScreenItReturnsToSpeaksItsTitleUncut) {
+    open();
+    until(2.0);
+    ASSERT_TRUE(tap(kBack));
+    until(3.5);  // the 0.5 s way out, the fade, the choice screen's opening
+    ASSERT_EQ(harness::shortTypeName(*screen()), "ScenePilihBelajar");
+    const auto* title = lastOf("sfx/voices_id/title_belajar.ogg");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->startedAt - openedAt(), 2.5, kFrame + 1e-9) << "spoken as the choice screen is built";
+    EXPECT_TRUE(wasPlayingAt(title->name, title->startedAt + 0.3)) << "the slideshow's way out does not cut it";
+}
+
 struct Language {
     const char* name;
     int language;

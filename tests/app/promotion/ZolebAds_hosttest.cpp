@@ -10,7 +10,6 @@
 #include "AppHarness.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "support/AppReset.h"
 #include "support/HostTestSupport.h"
 
 namespace {
@@ -20,19 +19,7 @@ using ::testing::IsEmpty;
 
 const std::string kLib = "com/revivuzurez/library/";
 
-class ZolebAdsTest : public testutil::AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(apptest::startHostWithApp());
-        recording::reset();
-    }
-    std::vector<std::string> callsOf(const std::function<void()>& operation) {
-        (void)recording::takeCalls();
-        operation();
-        return harness::AppScreenTest::describe(recording::takeCalls());
-    }
-};
+class ZolebAdsTest : public harness::AppHostTest {};
 
 struct Row {
     int service;

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "BridgeTable.h"
 #include "engine/base/Log.h"
-#include "support/AppReset.h"
-#include "support/HostTestSupport.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -20,14 +19,7 @@ using bridgetest::Kind;
 // The host's interstitial wrapper has only the bool form of "showInterstitialAds".
 constexpr const char* kNotInTheHost = "showInterstitialAdmob";
 
-class BridgeTest : public testutil::AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(apptest::startHostWithApp());
-        recording::reset();
-    }
-};
+class BridgeTest : public harness::AppHostTest {};
 
 TEST_F(BridgeTest, EachFunctionMakesItsOneHostCallAndReturnsTheAnswer) {
     const auto rows = bridgetest::bridgeRows();

@@ -18,8 +18,6 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/util/LocalTime.h"
 #include "shell/HostSettings.h"
-#include "support/AppReset.h"
-#include "support/HostTestSupport.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -31,19 +29,9 @@ using ::testing::IsEmpty;
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 const std::string kProbe = "(Ljava/lang/String;)Z";
 
-class GlobalVarHostTest : public testutil::AppTest {
+class GlobalVarHostTest : public harness::AppHostTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        engine::FileUtils::instance().setWritablePath(folder.path());
-        ASSERT_TRUE(apptest::startHostWithApp());
-        recording::reset();
-    }
-    std::vector<std::string> callsOf(const std::function<void()>& operation) {
-        (void)recording::takeCalls();
-        operation();
-        return harness::AppScreenTest::describe(recording::takeCalls());
-    }
+    void beforeHost() override { engine::FileUtils::instance().setWritablePath(folder.path()); }
     // The language codes the host was asked about, in order.
     static std::vector<std::string> probes(const std::vector<recording::HostCall>& calls) {
         std::vector<std::string> out;

@@ -14,8 +14,6 @@
 #include "engine/director/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "support/AppReset.h"
-#include "support/HostTestSupport.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -26,19 +24,9 @@ using ::testing::Pair;
 
 const std::string F = "com/revivuzurez/library/FirebaseWrapper";
 
-class ZolebAnalyticsTest : public testutil::AppTest {
+class ZolebAnalyticsTest : public harness::AppHostTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        engine::FileUtils::instance().setWritablePath(folder.path());
-        ASSERT_TRUE(apptest::startHostWithApp());
-        recording::reset();
-    }
-    std::vector<std::string> callsOf(const std::function<void()>& operation) {
-        (void)recording::takeCalls();
-        operation();
-        return harness::AppScreenTest::describe(recording::takeCalls());
-    }
+    void beforeHost() override { engine::FileUtils::instance().setWritablePath(folder.path()); }
     testutil::TempFolder folder;
 };
 

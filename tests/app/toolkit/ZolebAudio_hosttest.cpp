@@ -6,9 +6,8 @@
 
 #include <string>
 
+#include "AppHarness.h"
 #include "engine/base/Log.h"
-#include "support/AppReset.h"
-#include "support/HostTestSupport.h"
 
 namespace {
 
@@ -17,14 +16,7 @@ using ::testing::ElementsAre;
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 const std::string kSignature = "(Ljava/lang/String;)F";
 
-class ZolebAudioHostTest : public testutil::AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(apptest::startHostWithApp());
-        recording::reset();
-    }
-};
+class ZolebAudioHostTest : public harness::AppHostTest {};
 
 TEST_F(ZolebAudioHostTest, TheWrapperReportsTheLengthOfTheOggFile) {
     recording::answer(W, "getSoundDuration", kSignature, "2.5");

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "support/AppReset.h"
-#include "support/HostTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/SpriteSheet.h"
@@ -27,12 +26,10 @@ constexpr engine::Color4B kGrey{200, 200, 200, 200};
 
 const std::string W = "com/revivuzurez/wrapper/CreativeWrapper";
 
-class ZolebResHostTest : public testutil::AppTest {
+class ZolebResHostTest : public harness::AppHostTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(apptest::startHostWithApp());
-        recording::reset();
+        AppHostTest::SetUp();
         auto& files = engine::FileUtils::instance();
         files.setAssetRoot(assets.path());
         files.setWritablePath(writable.path());
