@@ -11,6 +11,7 @@
 #include "NativeAdServer.h"
 #include "engine/app/Application.h"
 #include "engine/scene/Sprite.h"
+#include "support/Gate.h"
 
 namespace {
 
@@ -28,7 +29,16 @@ protected:
         // Icons of an earlier run: the first two icons of this one remove numbers 0 and 1.
         testutil::writeFileRaw(writablePath() + "adicon0.png", "old");
         testutil::writeFileRaw(writablePath() + "adicon1.png", "old");
+        // The refreshed ad's icon waits for the test, so the cycle cannot end (and leave offline mode)
+        // within the frames after the refresh tick. Registered first, this route wins over the fixture's.
+        server.routes().Get("/icons/b.png", [this](const httplib::Request& req, httplib::Response& res) {
+            server.record(req);
+            secondIcon.wait();
+            res.set_content(testutil::readFileRaw(assetRoot() + "/native_data/icon.png"), "image/png");
+        });
     }
+
+    testutil::Gate secondIcon;
 };
 
 TEST_F(NativeAdCycle, RequestsAtTickFiveThenEverySixtyOneTicksWithANewIconFile) {
@@ -57,6 +67,7 @@ TEST_F(NativeAdCycle, RequestsAtTickFiveThenEverySixtyOneTicksWithANewIconFile) 
 
     advance(1);  // 61 ticks after the icon
     EXPECT_TRUE(NativeAds::isOfflineMode());
+    secondIcon.open();
     waitForNetwork();
     EXPECT_EQ(requests("/ad").size(), 5u);
     EXPECT_THAT(requests("/icons"), ElementsAre("/icons/a.png", "/icons/b.png"));
