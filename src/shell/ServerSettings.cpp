@@ -11,53 +11,69 @@ namespace {
 
 constexpr const char* kTag = "ServerSettings";
 
-// One host setting: an override, else the environment variable (read once), else the default.
-class HostSetting {
+// A value accepted by any setting; the API key narrows it.
+bool anyText(const std::string&) { return true; }
+
+// One setting: an override, else the environment variable (read once), else the default. A value the
+// setting does not accept is logged and left unused.
+class Setting {
 public:
-    HostSetting(const char* variable, const char* fallback) {
+    Setting(const char* variable, const char* fallback, bool (*accepts)(const std::string&) = anyText)
+        : variable_(variable), accepts_(accepts) {
         const std::string value = engine::environmentValue(variable);
-        environmentOrDefault_ = value.empty() ? fallback : value;
+        environmentOrDefault_ = fallback;
+        if (value.empty()) return;
+        if (accepts_(value)) environmentOrDefault_ = value;
+        else ENGINE_LOGW(kTag, "%s: the environment's value is refused", variable_);
     }
     const std::string& get() const { return override_.empty() ? environmentOrDefault_ : override_; }
-    void set(const std::string& baseUrl) { override_ = baseUrl; }
+    void set(const std::string& value) {
+        if (!value.empty() && !accepts_(value)) {
+            ENGINE_LOGW(kTag, "%s: the value set is refused", variable_);
+            return;
+        }
+        override_ = value;
+    }
 
 private:
+    const char* variable_;
+    bool (*accepts_)(const std::string&);
     std::string environmentOrDefault_;
     std::string override_;
 };
 
-HostSetting& content() {
-    static HostSetting setting("AH_CONTENT_HOST", kDefaultContentHost);
+Setting& content() {
+    static Setting setting("AH_CONTENT_HOST", kDefaultContentHost);
     return setting;
 }
 
-HostSetting& nativeAd() {
-    static HostSetting setting("AH_NATIVE_AD_HOST", kDefaultNativeAdHost);
+Setting& nativeAd() {
+    static Setting setting("AH_NATIVE_AD_HOST", kDefaultNativeAdHost);
     return setting;
 }
 
-HostSetting& ipLookup() {
-    static HostSetting setting("AH_IP_LOOKUP_HOST", kDefaultIpLookupHost);
+Setting& ipLookup() {
+    static Setting setting("AH_IP_LOOKUP_HOST", kDefaultIpLookupHost);
     return setting;
 }
 
-HostSetting& apps() {
-    static HostSetting setting("AH_APPS_HOST", kDefaultAppsHost);
+Setting& apps() {
+    static Setting setting("AH_APPS_HOST", kDefaultAppsHost);
     return setting;
 }
 
-HostSetting& store() {
-    static HostSetting setting("AH_STORE_HOST", kDefaultStoreHost);
+Setting& store() {
+    static Setting setting("AH_STORE_HOST", kDefaultStoreHost);
     return setting;
 }
 
-HostSetting& web() {
-    static HostSetting setting("AH_WEB_DOMAIN", kDefaultWebDomain);
+Setting& web() {
+    static Setting setting("AH_WEB_DOMAIN", kDefaultWebDomain);
     return setting;
 }
 
-HostSetting& crossAds() {
-    static HostSetting setting("AH_CROSS_ADS_HOST", kDefaultCrossAdsHost);
+Setting& crossAds() {
+    static Setting setting("AH_CROSS_ADS_HOST", kDefaultCrossAdsHost);
     return setting;
 }
 
@@ -66,33 +82,9 @@ bool isApiKey(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-class ApiKeySetting {
-public:
-    ApiKeySetting() {
-        const std::string value = engine::environmentValue("AH_CONTENT_API_KEY");
-        if (isApiKey(value)) {
-            environmentOrDefault_ = value;
-        } else {
-            if (!value.empty()) ENGINE_LOGW(kTag, "AH_CONTENT_API_KEY is not 32 lowercase hexadecimal digits; ignored");
-            environmentOrDefault_ = kDefaultContentApiKey;
-        }
-    }
-    const std::string& get() const { return override_.empty() ? environmentOrDefault_ : override_; }
-    void set(const std::string& key) {
-        if (!key.empty() && !isApiKey(key)) {
-            ENGINE_LOGW(kTag, "content API key refused: not 32 lowercase hexadecimal digits");
-            return;
-        }
-        override_ = key;
-    }
-
-private:
-    std::string environmentOrDefault_;
-    std::string override_;
-};
-
-ApiKeySetting& apiKey() {
-    static ApiKeySetting setting;
+// It goes into the pings' query: 32 lowercase hexadecimal digits, nothing else.
+Setting& apiKey() {
+    static Setting setting("AH_CONTENT_API_KEY", kDefaultContentApiKey, isApiKey);
     return setting;
 }
 
