@@ -2,9 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Layer.h"
-#include "screens/SceneBye.h"
-#include "screens/ZolebGUI.h"
 
 namespace screen {
 
@@ -102,17 +99,6 @@ void leave(engine::Node* layer, const SceneFactory& factory, float fadeSeconds, 
         director.replaceScene(engine::TransitionFade::create(fadeSeconds, std::move(next)));
     else
         director.replaceScene(std::move(next));
-}
-
-void closeDialogOrLeaveApp(engine::Layer* dialog, bool leaveApp) {
-    dialog->stopAllActions();
-    if (!leaveApp) {
-        ZolebGUI::closeDialog(dialog);
-        return;
-    }
-    ZolebAudio::stopAllEffects();
-    ZolebAudio::stopBackgroundMusic();
-    leave(dialog, SceneBye::scene(), 0.25f, false);
 }
 
 }  // namespace screen
