@@ -37,14 +37,16 @@ uint32_t BitmapAtlas::pageName(int page) {
 }
 
 bool BitmapAtlas::nextPage() {
-    if (page_ + 1 >= kMaxPages) return false;
-    if (page_ + 1 >= pages()) {
-        if (pages_.empty() && !pageName(0)) return false;
+    if (visited_ >= kMaxPages || (pages_.empty() && !pageName(0))) return false;
+    if (visited_ < pages()) {
+        page_ = (page_ + 1) % pages();
+    } else {
         const uint32_t name = makePage();
         if (!name) return false;
         pages_.push_back(name);
+        page_ = pages() - 1;
     }
-    ++page_;
+    ++visited_;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     // The frame's own now span two pages.
     if (ownPlaced_) markHolds_ = false;
@@ -124,7 +126,7 @@ void BitmapAtlas::clear() {
         keptPage_ = -1;
     }
     markHolds_ = false;
-    page_ = 0;
+    visited_ = 1;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }
 

@@ -49,14 +49,16 @@ public:
     // with a transparent pixel around it so filtering never picks up a neighbour. False when it does
     // not fit there now (or the atlas does not take it).
     bool place(int width, int height, const uint8_t* rgba, Placement& placed);
-    // Goes on filling the next page, made now unless made before; earlier placements stay. False, and
-    // nothing changed, on the last page.
+    // Goes on filling a further page: the next one made that was not filled since the last clear()
+    // (in turn, from the one after the page being filled), else a new one. Earlier placements stay.
+    // False, and nothing changed, once every page was filled.
     bool nextPage();
     // Placements from here on are the frame in progress's own (see clear()). Moves the generation on.
     void beginFrame();
-    // Forgets every placement but the frame in progress's own, and fills from the first page again,
-    // around them: they are what is shown, and forgetting them would only make the next frame place
-    // them again. Pictures placed before are overwritten by later ones. The frame's own are kept while
+    // Forgets every placement but the frame in progress's own, and fills the page being filled from
+    // its top again, around them: they are what is shown, and forgetting them would only make the next
+    // frame place them again; staying on their page keeps what is shown on as few pages (and texture
+    // units) as it can. Pictures placed before are overwritten by later ones. The frame's own are kept while
     // they lie on one page and no clear() came before in the frame; else they are forgotten too. The
     // pages made stay: a screen whose text needed them is likely to be shown again, and making one
     // again costs the driver its storage once more.
@@ -66,7 +68,8 @@ public:
 
 private:
     std::vector<uint32_t> pages_;
-    int page_ = 0;  // being filled
+    int page_ = 0;     // being filled
+    int visited_ = 1;  // pages filled since the last clear(), this one too
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     uint64_t generation_ = 1;
     uint64_t oldest_ = 1;  // generation of the oldest placements held

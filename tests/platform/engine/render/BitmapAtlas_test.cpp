@@ -166,12 +166,17 @@ TEST_F(BitmapAtlasTest, AtMostFourPagesAndAClearKeepsThemMade) {
     atlas_->beginFrame();
     atlas_->clear();
     EXPECT_FALSE(atlas_->holds(last));
-    EXPECT_EQ(place(2).page, 0);
-    // Going on again uses the pages made before.
-    for (int page = 1; page < 4; ++page) ASSERT_TRUE(atlas_->nextPage());
+    // Filling goes on from the top of the page it was on, then the pages made before, in turn.
+    const BitmapAtlas::Placement again = place(2);
+    EXPECT_EQ(again.page, 3);
+    EXPECT_EQ(again.pixels.origin.y, 1.f);
+    for (int page : {0, 1, 2}) {
+        ASSERT_TRUE(atlas_->nextPage());
+        EXPECT_EQ(place(3).page, page);
+    }
+    EXPECT_FALSE(atlas_->nextPage());
     EXPECT_EQ(atlas_->pages(), 4);
     for (int page = 0; page < 4; ++page) EXPECT_EQ(atlas_->pageName(page), names[page]);
-    EXPECT_FALSE(atlas_->nextPage());
 }
 
 TEST_F(BitmapAtlasTest, AClearForgetsEarlierFramesAndFillsAroundTheFramesOwn) {
@@ -219,11 +224,17 @@ TEST_F(BitmapAtlasTest, AFrameThatFilledThePageFromTheTopLeavesItWholeToTheFrame
         EXPECT_TRUE(atlas_->holds(own[i]));
         EXPECT_TRUE(shows(own[i], colourOf(i)));
     }
-    // What the clear kept goes at the next one.
+    // What the clear kept goes at the next one, which fills the second page from its top again, then
+    // the first.
     atlas_->beginFrame();
     atlas_->clear();
     for (const auto& p : own) EXPECT_FALSE(atlas_->holds(p));
-    EXPECT_EQ(place(0).page, 0);
+    const BitmapAtlas::Placement top = place(0);
+    EXPECT_EQ(top.page, 1);
+    EXPECT_EQ(top.pixels.origin.y, 1.f);
+    ASSERT_TRUE(atlas_->nextPage());
+    EXPECT_EQ(place(1).page, 0);
+    EXPECT_EQ(atlas_->pages(), 2);
 }
 
 TEST_F(BitmapAtlasTest, AClearForgetsTheFramesOwnTooWhenTheyAreNotOnOnePageOrClearedBefore) {
@@ -251,9 +262,9 @@ TEST_F(BitmapAtlasTest, AClearForgetsTheFramesOwnTooWhenTheyAreNotOnOnePageOrCle
         atlas_->clear();
         EXPECT_FALSE(atlas_->holds(older)) << c.name;
         for (const auto& p : own) EXPECT_FALSE(atlas_->holds(p)) << c.name;
-        // The whole first page is free again.
+        // The whole page being filled is free again.
         const BitmapAtlas::Placement fresh = place(3);
-        EXPECT_EQ(fresh.page, 0) << c.name;
+        EXPECT_EQ(fresh.page, c.turnPage ? 1 : 0) << c.name;
         EXPECT_EQ(fresh.pixels.origin.y, 1.f) << c.name;
         int more = 1;  // fresh
         while (fits()) ++more;
