@@ -160,7 +160,7 @@ private:
     enum class Shape : uint8_t { kPowersOfTwo, kWidthPowerOfTwo, kNoPowerOfTwo, kAny };
     static Shape shapeOf(int width, int height, bool linear);
     // Enough units for a screen's texture-pack sheets and pictures (no side a power of two), the label
-    // atlas and particle dots (both sides) and a skeleton's atlas page (its width only).
+    // atlas's pages and particle dots (both sides) and a skeleton's atlas page (its width only).
     static constexpr Shape kUnitShapes[kTextureSlots] = {
         Shape::kPowersOfTwo,   Shape::kPowersOfTwo,   Shape::kWidthPowerOfTwo, Shape::kNoPowerOfTwo,
         Shape::kNoPowerOfTwo,  Shape::kNoPowerOfTwo,  Shape::kNoPowerOfTwo,    Shape::kNoPowerOfTwo};
