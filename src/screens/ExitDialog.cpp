@@ -37,7 +37,7 @@ void closeOrLeaveApp(engine::Layer* dialog, bool leaveApp) {
     }
     ZolebAudio::stopAllEffects();
     ZolebAudio::stopBackgroundMusic();
-    screen::leave(dialog, SceneBye::scene(), 0.25f, false);
+    screen::leave(dialog, SceneBye::scene(), 0.25f);
 }
 
 }  // namespace exitdialog

@@ -85,8 +85,8 @@ engine::Action* slideOut(engine::Node* node, float delay, engine::Vec2 by, float
         engine::Spawn::create(engine::FadeOut::create(seconds), engine::EaseSineIn::create(engine::MoveBy::create(seconds, by)))));
 }
 
-void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects) {
-    leave(layer, SceneFactory([&next] { return std::move(next); }), fadeSeconds, stopEffects);
+void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds) {
+    leave(layer, SceneFactory([&next] { return std::move(next); }), fadeSeconds, false);
 }
 
 void leave(engine::Node* layer, const SceneFactory& factory, float fadeSeconds, bool stopEffects) {

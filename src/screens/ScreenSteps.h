@@ -140,13 +140,13 @@ void beginClosing(S& s, engine::Menu* menu, float seconds) {
         self->afterClosing();
 }
 
-// afterClosing's road: stops the layer's actions, with stopEffects every sound effect, and replaces
-// the running scene by next, through a fade of fadeSeconds (0: no transition). A null next opens
-// nothing: the screen stays, frozen.
-void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects);
-// The same with the next screen built only after the stops, so that the sounds its building starts
-// (a title voice) are not cut by stopEffects. An empty factory or a null scene opens nothing.
+// afterClosing's road: stops the layer's actions, with stopEffects every sound effect, then builds
+// the next screen and replaces the running scene by it, through a fade of fadeSeconds (0: no
+// transition). Built after the stops, so that the sounds its building starts (a title voice) are not
+// cut. An empty factory or a null scene opens nothing: the screen stays, frozen.
 using SceneFactory = std::function<engine::ScenePtr()>;
 void leave(engine::Node* layer, const SceneFactory& next, float fadeSeconds, bool stopEffects);
+// The same for a screen already built, with the sound effects left playing.
+void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds);
 
 }  // namespace screen
