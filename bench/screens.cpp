@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -440,5 +441,7 @@ int main(int argc, char** argv) {
         if (i + 1 < argc && arg == "--only") gOnly = argv[i + 1];
         if (i + 1 < argc && arg == "--frames") gFramesDir = argv[i + 1];
     }
+    // A missing folder would make every frame's write fail without a word.
+    if (!gFramesDir.empty()) std::filesystem::create_directories(gFramesDir);
     return RUN_ALL_TESTS();
 }
