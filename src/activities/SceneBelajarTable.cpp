@@ -290,6 +290,7 @@ void SceneBelajarTable::playClosing() {
 }
 
 void SceneBelajarTable::afterClosing() {
-    screen::leave(this, closeTarget == CLOSE_NEXT_PREV ? SceneBelajarNextPrev::scene() : ScenePilihBelajar::scene(),
+    // Built after the effects stop: the lesson and the choice screen speak their title as they are built.
+    screen::leave(this, closeTarget == CLOSE_NEXT_PREV ? &SceneBelajarNextPrev::scene : &ScenePilihBelajar::scene,
                   0.15f, true);
 }

@@ -46,7 +46,7 @@ void openMorePage(engine::Layer* layer, engine::Menu* menu) {
     ZolebAudio::stopAllEffects();
     playEffect("sfx/touch", false, false);
     GlobalVar::layerCleanup(layer);
-    screen::leave(layer, SceneMore::scene(), 0.25f, false);
+    screen::leave(layer, SceneMore::scene(), 0.25f);
 }
 
 void openIcon(engine::MenuItem* icon) {

@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "screens/ScreenSteps.h"
-#include "screens/ZolebGUI.h"
 #include "toolkit/AnalyticsConstants.h"
 #include "toolkit/GlobalVar.h"
 #include "toolkit/ZolebAnalytics.h"
@@ -13,14 +12,9 @@ namespace {
 constexpr float kFade = 0.25f;
 }  // namespace
 
-engine::ScenePtr DialogExit::scene() { return screen::sceneOf<DialogExit>(); }
-
 bool DialogExit::init() {
     if (!engine::Layer::init()) return false;
-    ZolebAnalytics::logScreen(AnalyticsEvent::DIALOG_EXIT);
-    screen::listenAsDialog(this, [this](engine::KeyCode key) { onKeyReleased(key); });
-    isFrozen = false;
-    closeTarget = CLOSE_DIALOG;
+    beginBuild(AnalyticsEvent::DIALOG_EXIT);
 
     const float rx = GlobalVar::relativeSize.width;
     panel = screen::addHidden(this, ZolebRes::createSprite("PanelDialog.png", false), {rx + 512, 384}, 1.3f);
@@ -28,14 +22,7 @@ bool DialogExit::init() {
     text = screen::addHidden(this, ZolebRes::createSprite(textName, false), {rx + 512, 346}, 1.3f);
     title = screen::addHidden(this, ZolebRes::createSprite("Title.png", false), {rx + 512, 757}, 0.8f);
 
-    auto buttons = engine::Menu::create();
-    buttons->setPosition(0, 0);
-    menu = buttons.get();
-    auto button = [this](const char* name, void (DialogExit::*handler)(engine::MenuItem*), bool direct) {
-        return ZolebRes::createButton(
-            name, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); }, ZolebRes::ANCHOR_CENTER,
-            direct);
-    };
+    addMenu();
     buttonReview = screen::addHidden(menu, button("ButtonReview.png", &DialogExit::ButtonReviewCallback, false),
                                      {rx + 512, 223}, 1.3f);
     // The exit button keeps its place at the window's left, whatever the play area's offset.
@@ -43,17 +30,9 @@ bool DialogExit::init() {
         menu, button("internal/ExitDialog/ButtonExit.png", &DialogExit::ButtonExitCallback, true), {123, 714}, 1.3f);
     buttonClose = screen::addHidden(menu, button("ButtonClose.png", &DialogExit::ButtonCloseCallback, false),
                                     {rx + 868, 605}, 1.3f);
-    addChild(buttons);
 
     // The badge's offset is measured on the button at its starting scale 1.3.
-    auto badge = ZolebRes::createSprite("internal/AddColor.png", true);
-    badge->setScale(0.8f);
-    const engine::Size b = buttonReview->getBoundingBox().size;
-    const engine::Size s = badge->getBoundingBox().size;
-    GlobalVar::addChildNodeToButton(badge.get(), buttonReview, false, b.width / 2 - s.width / 2 - 25,
-                                    b.height / 2 - s.height / 2 - 5);
-    buttonReview->setCascadeColorEnabled(true);
-    buttonReview->setCascadeOpacityEnabled(true);
+    exitdialog::addBadge(buttonReview, -25, -5);
 
     playOpening();
     return true;
@@ -70,8 +49,6 @@ void DialogExit::playOpening() {
     screen::fadeInWith(buttonExit, 0.25f, kFade, screen::popTo(1.0f));
 }
 
-void DialogExit::afterOpening() { isFrozen = false; }
-
 void DialogExit::ButtonReviewCallback(engine::MenuItem* /*sender*/) {
     if (isFrozen) return;
     ZolebAnalytics::addParameter(AnalyticsParam::ACTION_TRIGGER, AnalyticsEvent::DIALOG_EXIT);
@@ -86,13 +63,3 @@ void DialogExit::ButtonExitCallback(engine::MenuItem* /*sender*/) {
     ZolebAnalytics::logEvent(AnalyticsEvent::EXIT_APP);
     screen::press(*this, LEAVE_APP);
 }
-
-void DialogExit::ButtonCloseCallback(engine::MenuItem* /*sender*/) { screen::press(*this, CLOSE_DIALOG); }
-
-void DialogExit::onKeyReleased(engine::KeyCode key) {
-    if (key == engine::KeyCode::Back && !isFrozen) buttonClose->activate();
-}
-
-void DialogExit::playClosing() { screen::beginClosing(*this, nullptr, 0); }
-
-void DialogExit::afterClosing() { screen::closeDialogOrLeaveApp(this, closeTarget == LEAVE_APP); }

@@ -99,7 +99,7 @@ void SceneBahasa::playClosing() {
 
 void SceneBahasa::afterClosing() {
     ZolebRes::unloadTexturePack("SceneBahasa");
-    screen::leave(this, SceneLoading::scene(), 0, false);
+    screen::leave(this, SceneLoading::scene(), 0);
 }
 
 bool SceneBahasa::onTouchBegan(const engine::Touch& /*touch*/) { return !isFrozen; }

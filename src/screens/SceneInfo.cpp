@@ -14,4 +14,4 @@ std::string SceneInfo::address() {
            "&lang=" + webpage::encoded(GlobalVar::getLanguageCode(-1)) + "&platform=android";
 }
 
-void SceneInfo::finish() { screen::leave(this, SceneKhususOrangTua::scene(), 0.25f, false); }
+void SceneInfo::finish() { screen::leave(this, SceneKhususOrangTua::scene(), 0.25f); }

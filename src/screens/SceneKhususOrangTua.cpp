@@ -225,12 +225,12 @@ void SceneKhususOrangTua::playClosing() {
 }
 
 void SceneKhususOrangTua::afterClosing() {
-    engine::ScenePtr next;
+    screen::SceneFactory next;
     switch (closeTarget) {
-        case CLOSE_INFO: next = SceneInfo::scene(); break;
-        case CLOSE_REBUILD: next = SceneKhususOrangTua::scene(); break;
-        case CLOSE_REPORT: next = SceneRapor::scene(); break;
-        default: next = SceneMenu::scene(); break;
+        case CLOSE_INFO: next = &SceneInfo::scene; break;
+        case CLOSE_REBUILD: next = &SceneKhususOrangTua::scene; break;
+        case CLOSE_REPORT: next = &SceneRapor::scene; break;
+        default: next = &SceneMenu::scene; break;
     }
-    screen::leave(this, std::move(next), kFade, true);
+    screen::leave(this, next, kFade, true);
 }

@@ -62,4 +62,4 @@ void SceneLoading::playOpening() {
                                               engine::CallFunc::create([this] { afterClosing(); })));
 }
 
-void SceneLoading::afterClosing() { screen::leave(this, SceneMenu::scene(), 0.15f, false); }
+void SceneLoading::afterClosing() { screen::leave(this, SceneMenu::scene(), 0.15f); }

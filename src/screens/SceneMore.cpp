@@ -12,4 +12,4 @@ std::string SceneMore::address() {
     return server::appsHost() + "/brand/gelvari?lang=" + webpage::encoded(GlobalVar::getLanguageCode(-1));
 }
 
-void SceneMore::finish() { screen::leave(this, SceneMenu::scene(), 0.25f, false); }
+void SceneMore::finish() { screen::leave(this, SceneMenu::scene(), 0.25f); }

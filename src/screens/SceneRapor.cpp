@@ -123,5 +123,5 @@ void SceneRapor::playClosing() {
 }
 
 void SceneRapor::afterClosing() {
-    screen::leave(this, SceneKhususOrangTua::scene(), 0, true);
+    screen::leave(this, &SceneKhususOrangTua::scene, 0, true);
 }

@@ -98,6 +98,6 @@ void SceneTokoZoleb::leave() {
 }
 
 void SceneTokoZoleb::finish() {
-    if (ZolebGUI::PREV_SCENE != 0) screen::leave(this, SceneKhususOrangTua::scene(), 0.25f, false);
-    else screen::leave(this, SceneMenu::scene(), 0.15f, false);
+    if (ZolebGUI::PREV_SCENE != 0) screen::leave(this, SceneKhususOrangTua::scene(), 0.25f);
+    else screen::leave(this, SceneMenu::scene(), 0.15f);
 }

@@ -2,9 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Layer.h"
-#include "screens/SceneBye.h"
-#include "screens/ZolebGUI.h"
 
 namespace screen {
 
@@ -88,8 +85,8 @@ engine::Action* slideOut(engine::Node* node, float delay, engine::Vec2 by, float
         engine::Spawn::create(engine::FadeOut::create(seconds), engine::EaseSineIn::create(engine::MoveBy::create(seconds, by)))));
 }
 
-void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects) {
-    leave(layer, SceneFactory([&next] { return std::move(next); }), fadeSeconds, stopEffects);
+void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds) {
+    leave(layer, SceneFactory([&next] { return std::move(next); }), fadeSeconds, false);
 }
 
 void leave(engine::Node* layer, const SceneFactory& factory, float fadeSeconds, bool stopEffects) {
@@ -102,17 +99,6 @@ void leave(engine::Node* layer, const SceneFactory& factory, float fadeSeconds, 
         director.replaceScene(engine::TransitionFade::create(fadeSeconds, std::move(next)));
     else
         director.replaceScene(std::move(next));
-}
-
-void closeDialogOrLeaveApp(engine::Layer* dialog, bool leaveApp) {
-    dialog->stopAllActions();
-    if (!leaveApp) {
-        ZolebGUI::closeDialog(dialog);
-        return;
-    }
-    ZolebAudio::stopAllEffects();
-    ZolebAudio::stopBackgroundMusic();
-    leave(dialog, SceneBye::scene(), 0.25f, false);
 }
 
 }  // namespace screen

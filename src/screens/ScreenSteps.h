@@ -3,11 +3,11 @@
 // the timed entrances and exits (pop-in, slide-in, slide-out), and the road of a button
 // (freeze test, closeTarget, playClosing, "sfx/touch") out through afterClosing to the next screen.
 //
-// Screens and dialogs are classes of their own with no common base, but for the screens that come in
-// look-alike pairs, whose pair shares a class template holding what they have alike
-// (webpage::BrowsingPage, choice::ChoiceScreen, AsmaLesson). Each keeps the members `isFrozen` and
-// `closeTarget` and the steps `playOpening`, `afterOpening`, `playClosing` and `afterClosing`, and
-// calls these helpers from them. A typical screen:
+// Screens and dialogs are classes of their own with no common base, but for the screens and dialogs
+// that come in look-alike pairs, whose pair shares a class template holding what they have alike
+// (webpage::BrowsingPage, choice::ChoiceScreen, AsmaLesson, exitdialog::ExitDialog). Each keeps the
+// members `isFrozen` and `closeTarget` and the steps `playOpening`, `afterOpening`, `playClosing` and
+// `afterClosing`, and calls these helpers from them. A typical screen:
 //
 //   bool init()            { ...; screen::listen(this, began, released); isFrozen = false; closeTarget = 0;
 //                            <nodes>; playOpening(); }
@@ -140,16 +140,13 @@ void beginClosing(S& s, engine::Menu* menu, float seconds) {
         self->afterClosing();
 }
 
-// afterClosing's road: stops the layer's actions, with stopEffects every sound effect, and replaces
-// the running scene by next, through a fade of fadeSeconds (0: no transition). A null next opens
-// nothing: the screen stays, frozen.
-void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds, bool stopEffects);
-// An exit dialog's afterClosing: stops its actions, then either closes it through the dialog manager
-// or leaves the app: effects and music stop and the goodbye screen fades in over 0.25 s.
-void closeDialogOrLeaveApp(engine::Layer* dialog, bool leaveApp);
-// The same with the next screen built only after the stops, so that the sounds its building starts
-// (a title voice) are not cut by stopEffects. An empty factory or a null scene opens nothing.
+// afterClosing's road: stops the layer's actions, with stopEffects every sound effect, then builds
+// the next screen and replaces the running scene by it, through a fade of fadeSeconds (0: no
+// transition). Built after the stops, so that the sounds its building starts (a title voice) are not
+// cut. An empty factory or a null scene opens nothing: the screen stays, frozen.
 using SceneFactory = std::function<engine::ScenePtr()>;
 void leave(engine::Node* layer, const SceneFactory& next, float fadeSeconds, bool stopEffects);
+// The same for a screen already built, with the sound effects left playing.
+void leave(engine::Node* layer, engine::ScenePtr next, float fadeSeconds);
 
 }  // namespace screen

@@ -414,6 +414,8 @@ struct WayOut {
     const char* name;
     std::function<void(TableTest&)> leave;
     std::string screen;
+    // The title the screen it opens speaks as it is built.
+    std::string title;
 };
 
 void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
@@ -452,11 +454,26 @@ TEST_P(TableWayOutTest, LeavesAtOnceStoppingTheVoiceUnderTheTouchSound) {
     EXPECT_EQ(replacementsAfter(openedAt() + kFrame / 2).size(), 1u);
 }
 
+TEST_P(TableWayOutTest, TheScreenItOpensSpeaksItsTitleUncut) {
+    open();
+    until(1.5);
+    GetParam().leave(*this);
+    until(2.0);  // the fade of 0.15 s and the opened screen's first moments
+    ASSERT_EQ(harness::shortTypeName(*screen()), GetParam().screen);
+    const harness::SoundRecord* title = lastOf(GetParam().title);
+    ASSERT_NE(title, nullptr);
+    EXPECT_THAT(title->startedAt - openedAt(), At(1.5)) << "spoken as the screen is built";
+    EXPECT_TRUE(wasPlayingAt(title->name, title->startedAt + 0.3)) << "the table's way out does not cut it";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TableTest, TableWayOutTest,
-    ::testing::Values(WayOut{"Back", [](TableTest& t) { t.tap(kBack); }, "ScenePilihBelajar"},
-                      WayOut{"BackKey", [](TableTest& t) { t.pressBack(); }, "ScenePilihBelajar"},
-                      WayOut{"OneByOne", [](TableTest& t) { t.tap(kOneByOne); }, "SceneBelajarNextPrev"}),
+    ::testing::Values(WayOut{"Back", [](TableTest& t) { t.tap(kBack); }, "ScenePilihBelajar",
+                             "sfx/voices_id/title_belajar.ogg"},
+                      WayOut{"BackKey", [](TableTest& t) { t.pressBack(); }, "ScenePilihBelajar",
+                             "sfx/voices_id/title_belajar.ogg"},
+                      WayOut{"OneByOne", [](TableTest& t) { t.tap(kOneByOne); }, "SceneBelajarNextPrev",
+                             "sfx/voices_id/title_belajar1.ogg"}),
     [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 TEST_F(TableTest, TheListIsUsableWhileTheButtonsArrive) {
