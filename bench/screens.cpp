@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,9 +96,16 @@ struct Phases {
     double cpu() const { return labels + uploads + visit + flush; }
 };
 
+// One logic frame's CLOCK_MONOTONIC window (--only), to find it in a perf record.
+struct LogicWindow {
+    double seconds = 0;  // since the screen opened
+    double monoStart = 0, monoEnd = 0;
+};
+
 struct Figures {
     std::string screen;
     std::vector<double> logic;  // us per frame
+    std::vector<LogicWindow> logicWindows;  // with --only, per frame
     std::vector<double> draw;   // us per frame
     unsigned maxCalls = 0;
     std::vector<Phases> phases;  // with --only, per drawn frame
@@ -132,10 +140,13 @@ protected:
 
     // One measured frame: what script does before it (touch events) and the frame, then its drawing.
     void measure(Figures& f, const std::function<void()>& script = {}) {
+        LogicWindow window{now() - openedAt(), clockMicros(CLOCK_MONOTONIC) / 1e6, 0};
         const double c0 = threadCpuMicros();
         if (script) script();
         frame();
         f.logic.push_back(threadCpuMicros() - c0);
+        window.monoEnd = clockMicros(CLOCK_MONOTONIC) / 1e6;
+        if (!gOnly.empty()) f.logicWindows.push_back(window);
         if (!renderer_) return;
         engine::Scene* scene = runningScene();
         if (!scene) return;
@@ -217,7 +228,7 @@ protected:
     // Frames for seconds; every period seconds the next gesture of the list (cycling) is played out.
     Figures play(const std::string& name, double seconds, const std::vector<Gesture>& gestures = {},
                  double period = 1.0) {
-        Figures f{name, {}, {}, 0, {}};
+        Figures f{name, {}, {}, {}, 0, {}};
         const int frames = static_cast<int>(seconds * 60);
         const int every = std::max(1, static_cast<int>(period * 60));
         size_t next = 0;
@@ -266,6 +277,19 @@ protected:
 
 bool wanted(const std::string& screen) { return gOnly.empty() || screen.find(gOnly) != std::string::npos; }
 
+// The slowest logic frames of a screen run with --only (its first among them).
+void printSlowestLogic(const Figures& f, size_t count) {
+    std::vector<size_t> order(f.logicWindows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&f](size_t a, size_t b) { return f.logic[a] > f.logic[b]; });
+    order.resize(std::min(order.size(), count));
+    std::printf("\n%s: slowest logic frames (CPU us)\n", f.screen.c_str());
+    std::printf("%6s %8s %8s  %s\n", "frame", "t (s)", "logic", "CLOCK_MONOTONIC window (s)");
+    for (size_t i : order)
+        std::printf("%6zu %8.3f %8.1f  %.6f,%.6f\n", i, f.logicWindows[i].seconds, f.logic[i],
+                    f.logicWindows[i].monoStart, f.logicWindows[i].monoEnd);
+}
+
 // The slowest drawn frames of a screen run with --only, past its first.
 void printSlowest(const Figures& f, size_t count) {
     std::vector<Phases> rest(f.phases.size() > 1 ? f.phases.begin() + 1 : f.phases.end(), f.phases.end());
@@ -294,7 +318,7 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
     };
     // The splash as launched: intro, loading steps (the six packs and the skeleton), until it leaves.
     screen("splash (intro and loading steps)", [this](const std::string& name) {
-        Figures f{name, {}, {}, 0, {}};
+        Figures f{name, {}, {}, {}, 0, {}};
         // From the bar's unfolding (the loading begins) to the leave: a whole frame, logic and drawing.
         std::vector<double> whileLoading;
         for (int i = 0; i < 60 * 12; ++i) {
@@ -313,7 +337,7 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
         openScreen(SceneMenu::scene);
         auto* menu = screenAs<SceneMenu>();
         EXPECT_NE(menu, nullptr);
-        if (!menu) return Figures{name, {}, {}, 0, {}};
+        if (!menu) return Figures{name, {}, {}, {}, 0, {}};
         std::vector<Gesture> taps{tapOn([menu] { return centreOf(*menu->title); })};
         if (menu->mascot) taps.push_back(tapOn([menu] { return centreOf(*menu->mascot); }));
         return play(name, 12, taps, 0.8);
@@ -324,7 +348,7 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
     // The table of names: the scroll thumb dragged from the top to the end and back.
     screen("table (thumb drag end to end and back)", [this](const std::string& name) {
         openScreen(SceneBelajarTable::scene);
-        Figures f{name, {}, {}, 0, {}};
+        Figures f{name, {}, {}, {}, 0, {}};
         auto* table = screenAs<SceneBelajarTable>();
         EXPECT_NE(table, nullptr);
         if (!table) return f;
@@ -427,7 +451,10 @@ TEST_F(ScreensBench, EveryScreenThroughItsBusiestMoments) {
                     "50000 us)\n",
                     loadingFrames, longestLoadingFrame);
     if (!gOnly.empty())
-        for (const Figures& f : results) printSlowest(f, 8);
+        for (const Figures& f : results) {
+            printSlowestLogic(f, 8);
+            printSlowest(f, 8);
+        }
 }
 
 }  // namespace
@@ -440,5 +467,7 @@ int main(int argc, char** argv) {
         if (i + 1 < argc && arg == "--only") gOnly = argv[i + 1];
         if (i + 1 < argc && arg == "--frames") gFramesDir = argv[i + 1];
     }
+    // A missing folder would make every frame's write fail without a word.
+    if (!gFramesDir.empty()) std::filesystem::create_directories(gFramesDir);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Length of an Ogg Vorbis file, decoded with stb_vorbis (internal to the audio engine).
+// Length of an Ogg Vorbis file, read from its pages (internal to the audio engine).
 
 #include <string>
 

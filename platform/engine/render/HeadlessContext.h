@@ -1,7 +1,8 @@
 #pragma once
 // A GL ES 2 context without a window: EGL on Mesa's surfaceless platform, drawing into a framebuffer
-// object (RGBA8 colour texture, depth-24/stencil-8 renderbuffer). Used by --headless, the render tests
-// and the benchmarks. Main thread only; the context is current from create() until destruction.
+// object (RGBA8 colour texture, stencil-8 renderbuffer: the renderer clips with the stencil and never
+// tests depth, so a depth buffer would only take memory). Used by --headless, the render tests and the
+// benchmarks. Main thread only; the context is current from create() until destruction.
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,7 @@ private:
     void* context_ = nullptr;  // EGLContext
     uint32_t framebuffer_ = 0;
     uint32_t colorTexture_ = 0;
-    uint32_t depthStencil_ = 0;
+    uint32_t stencil_ = 0;
     int width_ = 0;
     int height_ = 0;
 };

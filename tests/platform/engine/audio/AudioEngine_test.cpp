@@ -77,6 +77,42 @@ TEST_P(AudioEngineTest, DurationsAreDecodedFromTheFile) {
     EXPECT_EQ(AudioEngine::getDurationOfFile("nowhere.ogg"), AudioEngine::kTimeUnknown);
 }
 
+TEST_P(AudioEngineTest, DurationsOfDamagedOrUnusualFiles) {
+    auto sox = [this](const std::string& options, const std::string& name, const std::string& synth) {
+        const std::string cmd = "sox -q -n " + options + " '" + tmp_.path() + name + "' synth " + synth + " 2>/dev/null";
+        return std::system(cmd.c_str()) == 0;
+    };
+    // Noise does not compress: a file longer than two of the largest pages, whose end is read apart.
+    ASSERT_TRUE(sox("-r 44100 -c 2 -C 10", "noise.ogg", "4 whitenoise"));
+    ASSERT_TRUE(sox("-r 44100 -c 2", "whole.ogg", "10 sine 440"));
+    // A comment longer than the first read: the headers span many pages.
+    testutil::writeFileRaw(tmp_.path() + "comment.txt", std::string(300000, 'c'));
+    ASSERT_TRUE(sox("-r 22050 -c 1 --comment-file '" + tmp_.path() + "comment.txt'", "commented.ogg", "1.5 sine 440"));
+    const std::string whole = testutil::readFileRaw(tmp_.path() + "whole.ogg");
+    ASSERT_GT(whole.size(), 10000u);
+    std::string notVorbis = whole;
+    const size_t id = notVorbis.find("vorbis");
+    ASSERT_NE(id, std::string::npos);
+    notVorbis[id] = 'V';
+    testutil::writeFileRaw(tmp_.path() + "notvorbis.ogg", notVorbis);
+    testutil::writeFileRaw(tmp_.path() + "cut.ogg", whole.substr(0, whole.size() * 3 / 5));
+    testutil::writeFileRaw(tmp_.path() + "trailing.ogg", whole + std::string(5000, 'x') + "OggS");
+    testutil::writeFileRaw(tmp_.path() + "empty.ogg", "");
+
+    ASSERT_GT(testutil::readFileRaw(tmp_.path() + "noise.ogg").size(), 140000u);
+    EXPECT_NEAR(AudioEngine::getDurationOfFile("noise.ogg"), 4.0, 0.002);
+    EXPECT_NEAR(AudioEngine::getDurationOfFile("commented.ogg"), 1.5, 0.002);
+    EXPECT_NEAR(AudioEngine::getDurationOfFile("trailing.ogg"), 10.0, 0.002);
+    EXPECT_EQ(AudioEngine::getDurationOfFile("notvorbis.ogg"), AudioEngine::kTimeUnknown);
+    EXPECT_EQ(AudioEngine::getDurationOfFile("empty.ogg"), AudioEngine::kTimeUnknown);
+    // What its whole pages hold: less than the whole tone, and something.
+    const double cut = AudioEngine::getDurationOfFile("cut.ogg");
+    EXPECT_GT(cut, 2.0);
+    EXPECT_LT(cut, 9.0);
+    EXPECT_EQ(AudioEngine::play2d("notvorbis.ogg"), AudioEngine::kInvalidId);
+    EXPECT_GE(AudioEngine::play2d("cut.ogg"), 0);
+}
+
 TEST_P(AudioEngineTest, FinishCallbackComesOnTheMainThreadAfterTheDuration) {
     const int id = AudioEngine::play2d("half.ogg");
     ASSERT_GE(id, 0);

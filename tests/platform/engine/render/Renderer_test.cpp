@@ -410,6 +410,26 @@ TEST_F(RenderTest, NestedClipsShowOnlyWhereBothStencilsAre) {
     EXPECT_TRUE(near(pixel(image, 50, 32), kBlack));
 }
 
+TEST_F(RenderTest, EightNestedClipsEachKeepTheirOwnStencilBit) {
+    START_OR_SKIP(64, 64, 64, 64);
+    // Each level cuts four more columns off the left: only x >= 32 is inside all eight.
+    NodePtr parent = scene_;
+    for (int level = 1; level <= 8; ++level) {
+        auto stencil = LayerColor::create({0, 0, 0, 0}, 64, 64);
+        stencil->setPosition(static_cast<float>(4 * level), 0);
+        auto clip = ClippingNode::create(stencil);
+        parent->addChild(clip);
+        parent = clip;
+    }
+    parent->addChild(LayerColor::create(kRed));
+    Image image = draw();
+    EXPECT_TRUE(near(pixel(image, 2, 32), kBlack));
+    EXPECT_TRUE(near(pixel(image, 29, 32), kBlack));
+    EXPECT_TRUE(near(pixel(image, 31, 32), kBlack));
+    EXPECT_TRUE(near(pixel(image, 33, 32), kRed));
+    EXPECT_TRUE(near(pixel(image, 60, 32), kRed));
+}
+
 TEST_F(RenderTest, AlphaThresholdClipsByTheStencilsOpaquePixels) {
     START_OR_SKIP(64, 64, 64, 64);
     // Left half opaque, right half transparent.
