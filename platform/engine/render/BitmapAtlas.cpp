@@ -6,46 +6,70 @@
 
 namespace engine {
 
-BitmapAtlas::~BitmapAtlas() {
-    if (name_) glDeleteTextures(1, &name_);
-}
-
-uint32_t BitmapAtlas::name() {
-    if (name_) return name_;
-    glGenTextures(1, &name_);
-    allocate();
+namespace {
+// A page of the atlas, as a new texture of its own.
+uint32_t makePage() {
+    uint32_t name = 0;
+    glGenTextures(1, &name);
+    if (!name) return 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Left undefined: a picture is only ever sampled inside its place and the transparent border
+    // written with it, never beyond. Zeroing it would cost the frame that makes it a page-sized buffer
+    // and its copy (4 MiB).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, BitmapAtlas::kSide, BitmapAtlas::kPageHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return name_;
+    return name;
+}
+}  // namespace
+
+BitmapAtlas::~BitmapAtlas() {
+    if (!pages_.empty()) glDeleteTextures(static_cast<GLsizei>(pages_.size()), pages_.data());
 }
 
-void BitmapAtlas::allocate() {
-    glBindTexture(GL_TEXTURE_2D, name_);
-    // Left undefined: a picture is only ever sampled inside its place and the transparent border
-    // written with it, never beyond. Zeroing it would cost the first label's frame a picture-sized
-    // buffer and its copy (4 MiB at the first height, 16 MiB at the last).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+uint32_t BitmapAtlas::pageName(int page) {
+    if (page == 0 && pages_.empty())
+        if (uint32_t name = makePage()) pages_.push_back(name);
+    return page >= 0 && page < pages() ? pages_[static_cast<size_t>(page)] : 0;
 }
 
-bool BitmapAtlas::grow() {
-    if (height_ >= kSide) return false;
-    height_ = height_ * 2 > kSide ? kSide : height_ * 2;
-    if (name_) allocate();
-    clear();
+bool BitmapAtlas::nextPage() {
+    if (visited_ >= kMaxPages || (pages_.empty() && !pageName(0))) return false;
+    if (visited_ < pages()) {
+        page_ = (page_ + 1) % pages();
+    } else {
+        const uint32_t name = makePage();
+        if (!name) return false;
+        pages_.push_back(name);
+        page_ = pages() - 1;
+    }
+    ++visited_;
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    // The frame's own now span two pages.
+    if (ownPlaced_) markHolds_ = false;
     return true;
 }
 
-bool BitmapAtlas::place(int width, int height, const uint8_t* rgba, Rect& placedPixels) {
-    if (width <= 0 || height <= 0 || width > kMaxPicture || height > kMaxPicture || !rgba) return false;
+void BitmapAtlas::beginFrame() {
+    ++generation_;
+    markHolds_ = true;
+    ownPlaced_ = false;
+}
+
+bool BitmapAtlas::place(int width, int height, const uint8_t* rgba, Placement& placed) {
+    if (!takes(width, height) || !rgba) return false;
+    const uint32_t name = pageName(page_);
+    if (!name) return false;
     int w = width + 2, h = height + 2;  // one transparent pixel all round
     if (shelfX_ + w > kSide) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h > height_) return false;
+    if (shelfY_ + h > (page_ == keptPage_ ? keptRow_ : kPageHeight)) return false;
     int x = shelfX_, y = shelfY_;
     shelfX_ += w;
     if (h > shelfHeight_) shelfHeight_ = h;
@@ -77,17 +101,33 @@ bool BitmapAtlas::place(int width, int height, const uint8_t* rgba, Rect& placed
             }
         }
     }
-    glBindTexture(GL_TEXTURE_2D, name());
+    glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
-    placedPixels = {static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(width),
-                    static_cast<float>(height)};
+    if (!ownPlaced_) {
+        ownPlaced_ = true;
+        markPage_ = page_;
+        markRow_ = y;
+    }
+    placed.page = page_;
+    placed.generation = generation_;
+    placed.pixels = {static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(width),
+                     static_cast<float>(height)};
     return true;
 }
 
 void BitmapAtlas::clear() {
+    if (markHolds_ && ownPlaced_) {
+        oldest_ = generation_;
+        keptPage_ = markPage_;
+        keptRow_ = markRow_;
+    } else {
+        oldest_ = ++generation_;
+        keptPage_ = -1;
+    }
+    markHolds_ = false;
+    visited_ = 1;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    ++generation_;
 }
 
 }  // namespace engine

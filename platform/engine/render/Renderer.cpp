@@ -228,9 +228,9 @@ Renderer::Renderer() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    // The label atlas is made now, outside any frame: a driver may clear a new texture's storage
-    // (llvmpipe does, 4 MiB, about 3 ms), which would land on the frame of the first label shown.
-    atlas_.name();
+    // The label atlas's first page is made now, outside any frame: a driver may clear a new texture's
+    // storage (llvmpipe does, 4 MiB, about 3 ms), which would land on the frame of the first label shown.
+    atlas_.pageName(0);
 
     // Textures freed while this renderer lives give their names back here (main thread).
     Texture2D::setGLReleaseHook([this](uint32_t name) {
@@ -287,6 +287,7 @@ void Renderer::renderFrame(Scene& scene) {
 
 void Renderer::beginFrame() {
     ++frameNumber_;
+    atlas_.beginFrame();
     drawCalls_ = 0;
     clips_.clear();
     stencilRef_ = stencilMask_ = 0;
@@ -764,6 +765,28 @@ uint32_t Renderer::textureName(const Texture2DPtr& texture) {
     return name;
 }
 
+bool Renderer::placeInAtlas(const BitmapView& view, BitmapAtlas::Placement& placed) {
+    bool done = atlas_.place(view.width, view.height, view.rgba, placed);
+    bool cleared = false;
+    while (!done) {
+        // Full. Started over in this frame or the one before: what is shown does not fit, so on to a
+        // further page, the placements so far staying where they are. Otherwise (or on the last page)
+        // start over, once; what is already queued from the atlas goes out first.
+        const bool again = atlasClearedInFrame_ != 0 && atlasClearedInFrame_ + 1 >= frameNumber_;
+        if (again && atlas_.nextPage()) {
+            done = atlas_.place(view.width, view.height, view.rgba, placed);
+            continue;
+        }
+        if (cleared) return false;
+        flush();
+        atlas_.clear();
+        atlasClearedInFrame_ = frameNumber_;
+        cleared = true;
+        done = atlas_.place(view.width, view.height, view.rgba, placed);
+    }
+    return true;
+}
+
 void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::function<BitmapView()>& pixels,
                               const AffineTransform& transform, const Rect& rect, Color4B color) {
     if (!valid()) return;
@@ -773,7 +796,7 @@ void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::fu
         held = NodeBitmap();
         held.owner = owner.weak_from_this();
     }
-    bool stale = held.version != version || (held.inAtlas && held.atlasGeneration != atlas_.generation());
+    bool stale = held.version != version || (held.inAtlas && !atlas_.holds(held.atlasPlace));
     if (stale) {
         BitmapView view = pixels();
         held.version = version;
@@ -783,20 +806,7 @@ void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::fu
             held.texture.reset();
             return;
         }
-        if (view.width <= BitmapAtlas::kMaxPicture && view.height <= BitmapAtlas::kMaxPicture) {
-            bool placed = atlas_.place(view.width, view.height, view.rgba, held.atlasPixels);
-            if (!placed) {
-                // Full: start the atlas over. What is already queued from it goes out first. Full again
-                // a frame after the last start: what is shown does not fit, so a taller atlas if any.
-                flush();
-                const bool again = atlasClearedInFrame_ != 0 && atlasClearedInFrame_ + 1 >= frameNumber_;
-                if (!again || !atlas_.grow()) atlas_.clear();
-                atlasClearedInFrame_ = frameNumber_;
-                placed = atlas_.place(view.width, view.height, view.rgba, held.atlasPixels);
-            }
-            held.inAtlas = placed;
-            held.atlasGeneration = atlas_.generation();
-        }
+        held.inAtlas = BitmapAtlas::takes(view.width, view.height) && placeInAtlas(view, held.atlasPlace);
         if (held.inAtlas) {
             held.texture.reset();
         } else {
@@ -815,14 +825,14 @@ void Renderer::drawNodeBitmap(const Node& owner, uint64_t version, const std::fu
         drawTexturedRect(held.texture, transform, rect, whole, color, BlendFunc::kAlphaPremultiplied);
         return;
     }
-    const auto wide = static_cast<float>(atlas_.width()), high = static_cast<float>(atlas_.height());
-    const Rect& a = held.atlasPixels;
-    float u0 = a.minX() / wide, u1 = a.maxX() / wide, vTop = a.minY() / high, vBottom = a.maxY() / high;
+    constexpr float kWide = BitmapAtlas::kSide, kHigh = BitmapAtlas::kPageHeight;
+    const Rect& a = held.atlasPlace.pixels;
+    float u0 = a.minX() / kWide, u1 = a.maxX() / kWide, vTop = a.minY() / kHigh, vBottom = a.maxY() / kHigh;
     const Vec2 p[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.minX(), rect.maxY()},
                        {rect.maxX(), rect.maxY()}};
     const Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
-    drawQuadWithName(atlas_.name(), shapeOf(atlas_.width(), atlas_.height(), true), transform, p, uv, color,
-                     BlendFunc::kAlphaPremultiplied);
+    drawQuadWithName(atlas_.pageName(held.atlasPlace.page), shapeOf(BitmapAtlas::kSide, BitmapAtlas::kPageHeight, true),
+                     transform, p, uv, color, BlendFunc::kAlphaPremultiplied);
 }
 
 const Texture2DPtr& Renderer::dotTexture() {

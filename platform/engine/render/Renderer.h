@@ -124,7 +124,7 @@ public:
     uint32_t textureName(const Texture2DPtr& texture);
 
     // A node's own pixels (a label's bitmap): straight RGBA, top row first, stretched over rect.
-    // Small ones share one atlas texture, so labels batch together. pixels() is asked only when the
+    // Small ones share the pages of one atlas, so labels batch together. pixels() is asked only when the
     // renderer does not hold this version of the node's bitmap yet (0 = never drawn).
     struct BitmapView {
         int width = 0;
@@ -160,7 +160,7 @@ private:
     enum class Shape : uint8_t { kPowersOfTwo, kWidthPowerOfTwo, kNoPowerOfTwo, kAny };
     static Shape shapeOf(int width, int height, bool linear);
     // Enough units for a screen's texture-pack sheets and pictures (no side a power of two), the label
-    // atlas and particle dots (both sides) and a skeleton's atlas page (its width only).
+    // atlas's pages and particle dots (both sides) and a skeleton's atlas page (its width only).
     static constexpr Shape kUnitShapes[kTextureSlots] = {
         Shape::kPowersOfTwo,   Shape::kPowersOfTwo,   Shape::kWidthPowerOfTwo, Shape::kNoPowerOfTwo,
         Shape::kNoPowerOfTwo,  Shape::kNoPowerOfTwo,  Shape::kNoPowerOfTwo,    Shape::kNoPowerOfTwo};
@@ -213,6 +213,9 @@ private:
     StencilStep testStep() const;
     Color4B shade(Color4B color, BlendFunc blend) const;
     void releaseTexturesOnMainThread();
+    // Puts a node's bitmap in the label atlas, starting it over or going on to a further page when
+    // full; false when it does not fit even so.
+    bool placeInAtlas(const BitmapView& view, BitmapAtlas::Placement& placed);
 
     struct Program {
         uint32_t id = 0;
@@ -263,10 +266,9 @@ private:
     struct NodeBitmap {
         std::weak_ptr<const Node> owner;
         uint64_t version = 0;
-        uint64_t atlasGeneration = 0;
         bool empty = true;
         bool inAtlas = false;
-        Rect atlasPixels;
+        BitmapAtlas::Placement atlasPlace;
         Texture2DPtr texture;
     };
     std::unordered_map<const Node*, NodeBitmap> nodeBitmaps_;

@@ -518,23 +518,59 @@ TEST_F(RenderTest, LabelShowsItsNewTextAfterAChange) {
     EXPECT_EQ(coverage(wide, box).outside, 0);
 }
 
-TEST_F(RenderTest, LabelsThatOverflowTheAtlasGetATallerOneAndOneDrawCall) {
-    START_OR_SKIP(256, 256, 256, 256);
-    // Thirty pictures of about 650 x 75 pixels: three to a row fill more than the first height.
+// Labels of about 650 x 75 pixels, three to a row: ten rows take more than an atlas page.
+std::vector<LabelPtr> wideLabels(Scene& scene, const std::string& prefix, int count) {
     std::vector<LabelPtr> labels;
-    for (int i = 0; i < 30; ++i) {
-        auto label = Label::createWithTTF("WWWWWWWWW" + std::to_string(i), Label::kDefaultSystemFontPath, 60);
-        ASSERT_TRUE(label->hasFont());
+    for (int i = 0; i < count; ++i) {
+        auto label = Label::createWithTTF(prefix + std::to_string(i), Label::kDefaultSystemFontPath, 60);
+        EXPECT_TRUE(label->hasFont());
         label->setScale(0.1f);
         label->setPosition(45.f + 80.f * static_cast<float>(i % 3), 12.f + 24.f * static_cast<float>(i / 3));
-        scene_->addChild(label);
+        scene.addChild(label);
         labels.push_back(label);
     }
-    ASSERT_GT(10 * (labels[0]->getContentSize().height + 2), BitmapAtlas::kFirstHeight);
+    return labels;
+}
+
+bool samePixels(const Image& a, const Image& b) {
+    return a.width() == b.width() && a.height() == b.height() && a.pixels() == b.pixels();
+}
+
+TEST_F(RenderTest, LabelsThatOverflowAnAtlasPageGoOnAFurtherOneInOneDrawCall) {
+    START_OR_SKIP(256, 256, 256, 256);
+    std::vector<LabelPtr> labels = wideLabels(*scene_, "WWWWWWWWW", 30);
+    ASSERT_GT(10 * (labels[0]->getContentSize().height + 2), BitmapAtlas::kPageHeight);
+    const Image first = draw();
     Image image;
     for (int frame = 0; frame < 3; ++frame) image = draw();
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
     for (const auto& label : labels) EXPECT_GT(coverage(image, label->getBoundingBox()).inside, 5);
+    // Every later frame samples each label where its first frame put it.
+    EXPECT_TRUE(samePixels(image, first));
+}
+
+TEST_F(RenderTest, AScreenOfLabelsLargerThanAPageAfterAnotherScreensLabelsDrawsThemAll) {
+    START_OR_SKIP(256, 256, 256, 256);
+    // The screen before fills most of the first page.
+    std::vector<LabelPtr> before = wideLabels(*scene_, "MMMMMMMMM", 15);
+    for (int frame = 0; frame < 3; ++frame) draw();
+    auto next = Scene::create();
+    std::vector<LabelPtr> labels = wideLabels(*next, "WWWWWWWWW", 30);
+    scene_ = next;
+    before.clear();
+    const Image first = draw();
+    std::vector<Image> later;
+    for (int frame = 0; frame < 3; ++frame) later.push_back(draw());
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    for (const auto& label : labels) EXPECT_GT(coverage(first, label->getBoundingBox()).inside, 5);
+    for (const Image& image : later) EXPECT_TRUE(samePixels(image, first));
+    // Back to the first screen's labels: the atlas starts over and shows them again.
+    auto again = Scene::create();
+    std::vector<LabelPtr> back = wideLabels(*again, "MMMMMMMMM", 15);
+    scene_ = again;
+    const Image backFirst = draw();
+    for (const auto& label : back) EXPECT_GT(coverage(backFirst, label->getBoundingBox()).inside, 5);
+    for (int frame = 0; frame < 2; ++frame) EXPECT_TRUE(samePixels(draw(), backFirst));
 }
 
 // --- particles ---
