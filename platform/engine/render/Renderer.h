@@ -212,7 +212,6 @@ private:
     void applyStencilStep(const StencilStep& step);
     StencilStep testStep() const;
     Color4B shade(Color4B color, BlendFunc blend) const;
-    void releaseTexturesOnMainThread();
     // Puts a node's bitmap in the label atlas, starting it over or going on to a further page when
     // full; false when it does not fit even so.
     bool placeInAtlas(const BitmapView& view, BitmapAtlas::Placement& placed);
